@@ -1,0 +1,55 @@
+// Setting up the simulated Windows for a test: a fresh state, the program's
+// compiled resources, the steps a test runs whenever the program waits for
+// input, and the knobs a test turns (system metrics, cursor, faults).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+#include <shellapi.h>
+
+namespace winsim {
+
+// Forgets every window, class registration, menu, hook, registry key, tray icon,
+// queued message, idle step, fault and journal entry. The loaded module stays.
+void Reset();
+
+// Makes the compiled resource file (.res made by windres) the resources of the
+// process's module, GetModuleHandleA(NULL), whose file name becomes `fileName`.
+void LoadModule(const std::string& resPath, const std::string& fileName);
+
+// Queues a step that runs when a message loop finds the queue empty, in the
+// order queued. When no step is left, GetMessageA returns WM_QUIT, which ends
+// every running loop: a test never hangs.
+void WhenIdle(std::function<void()> step);
+size_t PendingIdleSteps();
+
+// What GetSystemMetrics reports for `index` from now on.
+void SetSystemMetric(int index, int value);
+
+// Faults: the next call of that kind fails.
+void FailNextShellNotifyIcon();
+void FailNextRegistryOpen(LSTATUS error = ERROR_ACCESS_DENIED);
+void FailNextGetCursorPos();
+// The key (a path under HKEY_CURRENT_USER) refuses write access from now on:
+// opening or creating it with KEY_SET_VALUE or KEY_CREATE_SUB_KEY gives
+// ERROR_ACCESS_DENIED.
+void DenyRegistryWrite(const std::string& subKey);
+
+// State a test inspects.
+size_t OpenRegistryHandles();
+struct TrayIcon {
+  HWND hwnd;
+  UINT id;
+  UINT flags;
+  UINT callbackMessage;
+  HICON icon;
+  std::string tip;
+};
+std::vector<TrayIcon> TrayIcons();
+// The resource id an icon handle was loaded from, 0 if none.
+int IconResourceId(HICON icon);
+
+}  // namespace winsim

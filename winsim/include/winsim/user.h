@@ -1,0 +1,49 @@
+// The user at the desk, and the shell and power manager around the program.
+// Every action puts input into the message queue (or sends what the system
+// itself would send) and returns; the program handles it when the test step
+// returns to the program's message loop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace winsim::user {
+
+// Press and release the left mouse button on a button control.
+void Click(HWND control);
+// Type characters into the focused edit control `edit` ('\b' is backspace).
+// The edit gets the focus first, as a click into it would give.
+void Type(HWND edit, const std::string& text);
+// Press and release a key with the focus on `target`.
+void PressKey(HWND target, UINT virtualKey);
+// Drop down a combo box's list and click the item at `index`.
+void PickListItem(HWND combo, int index);
+// Drag a trackbar's thumb through `positions` and release it at the last one.
+void DragSlider(HWND trackbar, const std::vector<int>& positions);
+
+// Enter and Escape pressed on a dialog (on the control that has the focus).
+void PressEnter(HWND dialog);
+void PressEscape(HWND dialog);
+// The caption's close box, and a choice from the window's system menu.
+void ClickCloseBox(HWND window);
+void ChooseSystemMenuItem(HWND window, UINT command);
+
+// The notification area: the shell's callbacks for the one icon it shows
+// (fails the test when there is none, or more than one).
+void DoubleClickTrayIcon();
+void RightClickTrayIcon();
+void MoveMouseOverTrayIcon();
+// What the user does in the next popup menu: choose an item by command id, or
+// close it without a choice. A popup menu with no answer waiting is a test error.
+void ChooseMenuItem(UINT command);
+void DismissMenu();
+
+// The power manager's broadcast to every top-level window.
+void PowerEvent(WPARAM event);
+
+// The cursor position GetCursorPos reports.
+void MoveCursor(int x, int y);
+
+}  // namespace winsim::user

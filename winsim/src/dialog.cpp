@@ -1,0 +1,368 @@
+// The dialog manager: creating dialogs from templates, the default dialog
+// procedure, keyboard navigation (IsDialogMessageA), the system's own modal
+// dialog loop, and message boxes.
+#include <algorithm>
+#include <cstring>
+
+#include "state.h"
+#include "winsim/dialog_template.h"
+
+using namespace winsim;
+
+namespace {
+
+// Dialog units as measured under Wine: "MS Shell Dlg" 8 point maps 4 x 8 units
+// to 6 x 12 pixels; GetDialogBaseUnits reports 7 x 16. A dialog frame is 3
+// pixels on each side and the caption 19 pixels high.
+constexpr int kShellDlgBaseX = 6;
+constexpr int kShellDlgBaseY = 12;
+constexpr int kSystemBaseX = 7;
+constexpr int kSystemBaseY = 16;
+constexpr int kFrameWidth = 6;
+constexpr int kFrameHeight = 6 + 19;
+
+// MulDiv: the product divided, rounded half away from zero.
+int Scale(int value, int numerator, int denominator) {
+  long long product = static_cast<long long>(value) * numerator;
+  long long half = denominator / 2;
+  return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+DialogInfo& InfoOf(HWND dialog) {
+  Window& window = WindowOrDie(dialog, "dialog");
+  if (!window.dialog) Fatal("not a dialog window");
+  return *window.dialog;
+}
+
+bool IsTabStop(HWND hwnd) {
+  Window* window = FindWindowObject(hwnd);
+  return window && (window->style & WS_TABSTOP) && (window->style & WS_VISIBLE) && !(window->style & WS_DISABLED);
+}
+
+bool IsSelectable(HWND hwnd) {
+  Window* window = FindWindowObject(hwnd);
+  return window && (window->style & WS_VISIBLE) && !(window->style & WS_DISABLED);
+}
+
+void SaveFocus(HWND dialog) {
+  HWND focus = GetFocus();
+  if (focus && IsChild(dialog, focus)) {
+    // The edit of a combo box belongs to the combo box.
+    HWND parent = GetParent(focus);
+    InfoOf(dialog).savedFocus = parent != dialog && IsChild(dialog, parent) ? parent : focus;
+  }
+}
+
+void SetDialogFocus(HWND dialog, HWND control) {
+  if (!control) return;
+  if (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(control, EM_SETSEL, 0, -1);
+  InfoOf(dialog).savedFocus = control;
+  SetFocus(control);
+}
+
+void RestoreFocus(HWND dialog) {
+  HWND saved = InfoOf(dialog).savedFocus;
+  if (!saved || !IsChild(dialog, saved) || !IsWindowEnabled(saved)) saved = GetNextDlgTabItem(dialog, nullptr, FALSE);
+  if (saved) SetFocus(saved);
+}
+
+LRESULT DefaultDialogProcessing(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  switch (Msg) {
+    case WM_ERASEBKGND: return 1;
+    case WM_SHOWWINDOW:
+      if (!wParam) SaveFocus(hDlg);
+      return DefWindowProcA(hDlg, Msg, wParam, lParam);
+    case WM_ACTIVATE:
+      if (LOWORD(wParam)) {
+        RestoreFocus(hDlg);
+      } else {
+        SaveFocus(hDlg);
+      }
+      return 0;
+    case WM_SETFOCUS: RestoreFocus(hDlg); return 0;
+    case DM_SETDEFID: InfoOf(hDlg).defaultId = static_cast<int>(wParam); return TRUE;
+    case DM_GETDEFID: return MAKELONG(InfoOf(hDlg).defaultId, DC_HASDEFID);
+    case WM_NEXTDLGCTL: {
+      HWND next = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                 : GetNextDlgTabItem(hDlg, GetFocus(), wParam ? TRUE : FALSE);
+      SetDialogFocus(hDlg, next);
+      return 0;
+    }
+    case WM_CLOSE: {
+      HWND cancel = GetDlgItem(hDlg, IDCANCEL);
+      if (!cancel || IsWindowEnabled(cancel)) {
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+      }
+      return 0;
+    }
+    default: return DefWindowProcA(hDlg, Msg, wParam, lParam);
+  }
+}
+
+// Walks the dialog's children cyclically from `from`, forward or backward.
+HWND NextChild(HWND dialog, HWND from, bool previous) {
+  const std::vector<HWND>& children = WindowOrDie(dialog, "dialog").children;
+  if (children.empty()) return nullptr;
+  auto it = std::find(children.begin(), children.end(), from);
+  if (it == children.end()) return previous ? children.back() : children.front();
+  size_t index = static_cast<size_t>(it - children.begin());
+  size_t count = children.size();
+  return children[previous ? (index + count - 1) % count : (index + 1) % count];
+}
+
+}  // namespace
+
+extern "C" {
+
+HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
+                                       DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+  DialogTemplate tmpl;
+  if (!lpTemplate || !ParseDialogTemplate(lpTemplate, 0x10000, &tmpl)) return nullptr;
+  DialogInfo info;
+  if (!(tmpl.style & DS_SETFONT)) {
+    info.baseUnitX = kSystemBaseX;
+    info.baseUnitY = kSystemBaseY;
+  } else {
+    info.baseUnitX = kShellDlgBaseX;
+    info.baseUnitY = kShellDlgBaseY;
+  }
+  auto mapX = [&](int units) { return Scale(units, info.baseUnitX, 4); };
+  auto mapY = [&](int units) { return Scale(units, info.baseUnitY, 8); };
+
+  std::string className = tmpl.className.empty() ? "#32770" : tmpl.className;
+  SetPendingDialog(&info);
+  HWND dialog = CreateWindowExA(tmpl.exStyle, className.c_str(), tmpl.title.c_str(), tmpl.style & ~WS_VISIBLE,
+                                mapX(tmpl.x), mapY(tmpl.y), mapX(tmpl.cx) + kFrameWidth,
+                                mapY(tmpl.cy) + kFrameHeight, hWndParent, nullptr, hInstance, nullptr);
+  SetPendingDialog(nullptr);
+  if (!dialog) return nullptr;
+  SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(lpDialogFunc));
+  if (tmpl.style & DS_SETFONT) SendMessageA(dialog, WM_SETFONT, 1, 0);
+
+  for (const DialogItemTemplate& item : tmpl.items) {
+    std::string text = item.textOrdinal ? "#" + std::to_string(item.textOrdinal) : item.text;
+    HWND control = CreateWindowExA(item.exStyle | WS_EX_NOPARENTNOTIFY, item.className.c_str(), text.c_str(),
+                                   item.style | WS_CHILD, mapX(item.x), mapY(item.y), mapX(item.cx), mapY(item.cy),
+                                   dialog, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), hInstance,
+                                   nullptr);
+    if (!control) {
+      DestroyWindow(dialog);
+      return nullptr;
+    }
+    if (tmpl.style & DS_SETFONT) SendMessageA(control, WM_SETFONT, 1, 0);
+  }
+
+  HWND focus = GetNextDlgTabItem(dialog, nullptr, FALSE);
+  if (SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), dwInitParam) && IsWindow(dialog)) {
+    SetDialogFocus(dialog, GetNextDlgTabItem(dialog, nullptr, FALSE));
+  }
+  if (!IsWindow(dialog)) return nullptr;
+  if ((tmpl.style & WS_VISIBLE) && !(GetWindowLongA(dialog, GWL_STYLE) & WS_VISIBLE)) {
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    UpdateWindow(dialog);
+  }
+  return dialog;
+}
+
+INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate, HWND hWndParent,
+                                       DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+  HWND owner = hWndParent ? TopLevelOf(hWndParent) : nullptr;
+  HWND dialog = CreateDialogIndirectParamA(hInstance, hDialogTemplate, owner, lpDialogFunc, dwInitParam);
+  if (!dialog) return -1;
+  bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+  if (ownerWasEnabled) EnableWindow(owner, FALSE);
+  // The system's loop shows the dialog the first time its queue is empty,
+  // even when the dialog has hidden itself meanwhile.
+  bool show = true;
+  while (IsWindow(dialog) && !InfoOf(dialog).ended) {
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (show) {
+        show = false;
+        ShowWindow(dialog, SW_SHOWNORMAL);
+      }
+      if (owner && !(GetWindowLongA(dialog, GWL_STYLE) & DS_NOIDLEMSG)) {
+        SendMessageA(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dialog));
+      }
+      if (!GetMessageA(&msg, nullptr, 0, 0)) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        break;
+      }
+    }
+    if (!IsDialogMessageA(dialog, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  INT_PTR result = IsWindow(dialog) ? InfoOf(dialog).result : -1;
+  if (ownerWasEnabled) EnableWindow(owner, TRUE);
+  if (IsWindow(dialog)) DestroyWindow(dialog);
+  return result;
+}
+
+BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
+  if (!IsDialogWindow(hDlg)) return FALSE;
+  DialogInfo& info = InfoOf(hDlg);
+  info.ended = true;
+  info.result = nResult;
+  ShowWindow(hDlg, SW_HIDE);
+  return TRUE;
+}
+
+LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  if (!IsDialogWindow(hDlg)) return DefWindowProcA(hDlg, Msg, wParam, lParam);
+  auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(hDlg, DWLP_DLGPROC));
+  SetWindowLongPtrA(hDlg, DWLP_MSGRESULT, 0);
+  INT_PTR handled = proc ? proc(hDlg, Msg, wParam, lParam) : 0;
+  if (!IsWindow(hDlg)) return handled;
+  if (handled) {
+    switch (Msg) {
+      case WM_INITDIALOG:
+      case WM_QUERYDRAGICON: return handled;
+      default: return GetWindowLongPtrA(hDlg, DWLP_MSGRESULT);
+    }
+  }
+  return DefaultDialogProcessing(hDlg, Msg, wParam, lParam);
+}
+
+BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg) {
+  if (!IsDialogWindow(hDlg) || !lpMsg) return FALSE;
+  HWND target = lpMsg->hwnd;
+  if (target != hDlg && !IsChild(hDlg, target)) return FALSE;
+  if (lpMsg->message == WM_KEYDOWN) {
+    LRESULT code = SendMessageA(target, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg));
+    if (!(code & DLGC_WANTMESSAGE)) {
+      switch (lpMsg->wParam) {
+        case VK_TAB:
+          if (code & DLGC_WANTTAB) break;
+          SendMessageA(hDlg, WM_NEXTDLGCTL, 0, 0);
+          return TRUE;
+        case VK_RIGHT:
+        case VK_DOWN:
+        case VK_LEFT:
+        case VK_UP: {
+          if (code & DLGC_WANTARROWS) break;
+          bool previous = lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP;
+          HWND next = GetNextDlgGroupItem(hDlg, target, previous ? TRUE : FALSE);
+          if (next && SendMessageA(next, WM_GETDLGCODE, 0, 0) == (DLGC_BUTTON | DLGC_RADIOBUTTON)) {
+            SetFocus(next);
+            if ((GetWindowLongA(next, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+                SendMessageA(next, BM_GETCHECK, 0, 0) != BST_CHECKED) {
+              SendMessageA(next, BM_CLICK, 1, 0);
+            }
+          } else if (next) {
+            SendMessageA(hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), 1);
+          }
+          return TRUE;
+        }
+        case VK_ESCAPE: {
+          HWND cancel = GetDlgItem(hDlg, IDCANCEL);
+          SendMessageA(hDlg, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(cancel));
+          return TRUE;
+        }
+        case VK_RETURN: {
+          // Whatever has the focus, Enter is the default command.
+          LRESULT defId = SendMessageA(hDlg, DM_GETDEFID, 0, 0);
+          int id = HIWORD(defId) == DC_HASDEFID ? LOWORD(defId) : IDOK;
+          HWND button = GetDlgItem(hDlg, id);
+          if (!button || IsWindowEnabled(button)) {
+            SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+          }
+          return TRUE;
+        }
+        default: break;
+      }
+    }
+  } else if (lpMsg->message == WM_CHAR) {
+    LRESULT code = SendMessageA(target, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg));
+    if (!(code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) &&
+        (lpMsg->wParam == '\t' || lpMsg->wParam == '\r' || lpMsg->wParam == 27)) {
+      return TRUE;
+    }
+  }
+  TranslateMessage(lpMsg);
+  DispatchMessageA(lpMsg);
+  return TRUE;
+}
+
+HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) {
+  Window* dialog = FindWindowObject(hDlg);
+  if (!dialog) return nullptr;
+  for (HWND child : dialog->children) {
+    Window* window = FindWindowObject(child);
+    if (window && static_cast<int>(window->id) == nIDDlgItem) return child;
+  }
+  return nullptr;
+}
+
+int WINAPI GetDlgCtrlID(HWND hWnd) {
+  Window* window = FindWindowObject(hWnd);
+  return window && (window->style & WS_CHILD) ? static_cast<int>(window->id) : 0;
+}
+
+LRESULT WINAPI SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  HWND control = GetDlgItem(hDlg, nIDDlgItem);
+  return control ? SendMessageA(control, Msg, wParam, lParam) : 0;
+}
+
+HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
+  Window* dialog = FindWindowObject(hDlg);
+  if (!dialog || dialog->children.empty()) return nullptr;
+  HWND start = hCtl && IsChild(hDlg, hCtl) ? hCtl : nullptr;
+  if (start && GetParent(start) != hDlg) start = GetParent(start);
+  HWND candidate = start;
+  for (size_t i = 0; i < dialog->children.size(); ++i) {
+    candidate = NextChild(hDlg, candidate, bPrevious != FALSE);
+    if (IsTabStop(candidate)) return candidate;
+  }
+  return start;
+}
+
+HWND WINAPI GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
+  Window* dialog = FindWindowObject(hDlg);
+  if (!dialog || dialog->children.empty()) return nullptr;
+  if (!hCtl || !IsChild(hDlg, hCtl)) return dialog->children.front();
+  if (GetParent(hCtl) != hDlg) hCtl = GetParent(hCtl);
+  // The group runs from the control that opens it (WS_GROUP) to the next one.
+  const std::vector<HWND>& children = dialog->children;
+  auto at = std::find(children.begin(), children.end(), hCtl);
+  auto first = at;
+  while (first != children.begin() && !(GetWindowLongA(*first, GWL_STYLE) & WS_GROUP)) --first;
+  auto last = at + 1;
+  while (last != children.end() && !(GetWindowLongA(*last, GWL_STYLE) & WS_GROUP)) ++last;
+  std::vector<HWND> group(first, last);
+  auto here = std::find(group.begin(), group.end(), hCtl);
+  size_t index = static_cast<size_t>(here - group.begin());
+  for (size_t step = 1; step < group.size(); ++step) {
+    size_t next = bPrevious ? (index + group.size() - step) % group.size() : (index + step) % group.size();
+    if (IsSelectable(group[next])) return group[next];
+  }
+  return hCtl;
+}
+
+BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect) {
+  if (!IsDialogWindow(hDlg) || !lpRect) return FALSE;
+  DialogInfo& info = InfoOf(hDlg);
+  lpRect->left = Scale(lpRect->left, info.baseUnitX, 4);
+  lpRect->right = Scale(lpRect->right, info.baseUnitX, 4);
+  lpRect->top = Scale(lpRect->top, info.baseUnitY, 8);
+  lpRect->bottom = Scale(lpRect->bottom, info.baseUnitY, 8);
+  return TRUE;
+}
+
+LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(kSystemBaseX, kSystemBaseY); }
+
+int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+  static const char* const kIcons[] = {"",
+                                       " MB_ICONHAND",
+                                       " MB_ICONQUESTION",
+                                       " MB_ICONEXCLAMATION",
+                                       " MB_ICONASTERISK"};
+  UINT icon = (uType & MB_ICONMASK) >> 4;
+  std::string text = "MessageBoxA " + Quoted(lpText ? lpText : "") + " caption " +
+                     Quoted(lpCaption ? lpCaption : "Error") + (icon < 5 ? kIcons[icon] : " (other icon)");
+  S().journal.Record(Kind::MessageBox, text);
+  return IDOK;
+}
+
+}  // extern "C"

@@ -1,0 +1,165 @@
+// The message queue: sent, posted and input messages, WM_PAINT for invalid
+// windows, WM_QUIT, and the hand-over to the test when the queue is empty.
+#include "state.h"
+
+using namespace winsim;
+
+namespace {
+
+bool Matches(const MSG& msg, HWND hwnd, UINT low, UINT high) {
+  if (hwnd == reinterpret_cast<HWND>(-1)) {
+    if (msg.hwnd) return false;
+  } else if (hwnd && msg.hwnd != hwnd && !IsChild(hwnd, msg.hwnd)) {
+    return false;
+  }
+  if (low == 0 && high == 0) return true;
+  return msg.message >= low && msg.message <= high;
+}
+
+bool TakeFrom(std::deque<MSG>& queue, MSG* out, HWND hwnd, UINT low, UINT high, bool remove) {
+  for (auto it = queue.begin(); it != queue.end();) {
+    if (it->hwnd && !FindWindowObject(it->hwnd)) {
+      it = queue.erase(it);  // for a window destroyed since
+      continue;
+    }
+    if (Matches(*it, hwnd, low, high)) {
+      *out = *it;
+      if (remove) queue.erase(it);
+      return true;
+    }
+    ++it;
+  }
+  return false;
+}
+
+HWND FindWindowToPaint(const std::vector<HWND>& windows) {
+  for (HWND hwnd : windows) {
+    Window* window = FindWindowObject(hwnd);
+    if (!window || !(window->style & WS_VISIBLE)) continue;
+    if (window->needsPaint) return hwnd;
+    if (HWND child = FindWindowToPaint(window->children)) return child;
+  }
+  return nullptr;
+}
+
+bool TakeMessage(MSG* out, HWND hwnd, UINT low, UINT high, bool remove) {
+  Sim& sim = S();
+  bool found = TakeFrom(sim.posted, out, hwnd, low, high, remove) || TakeFrom(sim.input, out, hwnd, low, high, remove);
+  if (!found && sim.quit) {
+    *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(sim.quitCode), 0, sim.time, sim.cursor};
+    if (remove) sim.quit = false;
+    return true;
+  }
+  if (!found) {
+    HWND paint = FindWindowToPaint(sim.topLevels);
+    if (paint) {
+      MSG msg{paint, WM_PAINT, 0, 0, sim.time, sim.cursor};
+      if (Matches(msg, hwnd, low, high)) {
+        *out = msg;
+        if (remove) WindowOrDie(paint, "paint").needsPaint = false;
+        found = true;
+      }
+    }
+  }
+  if (found) {
+    out->time = ++sim.time;
+    out->pt = sim.cursor;
+  }
+  return found;
+}
+
+}  // namespace
+
+namespace winsim {
+
+void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  S().input.push_back(MSG{hwnd, message, wParam, lParam, 0, {}});
+}
+
+void DispatchQueuedPosted() {
+  size_t count = S().posted.size();
+  for (size_t i = 0; i < count && !S().posted.empty(); ++i) {
+    MSG msg = S().posted.front();
+    S().posted.pop_front();
+    if (msg.hwnd && FindWindowObject(msg.hwnd)) DispatchMessageA(&msg);
+  }
+}
+
+}  // namespace winsim
+
+extern "C" {
+
+LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window) {
+    S().lastError = ERROR_INVALID_WINDOW_HANDLE;
+    return 0;
+  }
+  return window->proc(hWnd, Msg, wParam, lParam);
+}
+
+BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  if (hWnd && !FindWindowObject(hWnd)) {
+    S().lastError = ERROR_INVALID_WINDOW_HANDLE;
+    return FALSE;
+  }
+  S().posted.push_back(MSG{hWnd, Msg, wParam, lParam, 0, {}});
+  return TRUE;
+}
+
+BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
+  return TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+  for (;;) {
+    if (TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) return lpMsg->message != WM_QUIT;
+    Sim& sim = S();
+    if (sim.idleSteps.empty()) {
+      // The test has nothing more to do: end every loop, as WM_QUIT would.
+      *lpMsg = MSG{nullptr, WM_QUIT, 0, 0, sim.time, sim.cursor};
+      return FALSE;
+    }
+    std::function<void()> step = std::move(sim.idleSteps.front());
+    sim.idleSteps.pop_front();
+    step();
+  }
+}
+
+// Makes the character message of a key press, for the keys that have one.
+BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
+  if (!lpMsg || lpMsg->message != WM_KEYDOWN) return FALSE;
+  WPARAM key = lpMsg->wParam;
+  WPARAM character = 0;
+  if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == ' ') {
+    character = key;
+  } else if (key >= '0' && key <= '9') {
+    character = key;
+  } else if (key >= 'A' && key <= 'Z') {
+    character = key - 'A' + 'a';
+  }
+  if (!character) return FALSE;
+  S().posted.push_front(MSG{lpMsg->hwnd, WM_CHAR, character, lpMsg->lParam, 0, {}});
+  return TRUE;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
+  if (!lpMsg || !lpMsg->hwnd) return 0;
+  return SendMessageA(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+}
+
+void WINAPI PostQuitMessage(int nExitCode) {
+  S().quit = true;
+  S().quitCode = nExitCode;
+}
+
+UINT WINAPI RegisterWindowMessageA(LPCSTR lpString) {
+  if (!lpString || !*lpString) return 0;
+  Sim& sim = S();
+  std::string key = Upper(lpString);
+  auto it = sim.registeredMessages.find(key);
+  if (it != sim.registeredMessages.end()) return it->second;
+  return sim.registeredMessages[key] = sim.nextRegisteredMessage++;
+}
+
+}  // extern "C"

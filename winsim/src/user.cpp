@@ -1,0 +1,143 @@
+// The simulated user, shell and power manager. Input goes into the queue as
+// the system would put it there; the program handles it when the test step
+// returns to the program's message loop.
+#include "winsim/user.h"
+
+#include "state.h"
+
+namespace winsim::user {
+
+namespace {
+
+LPARAM PointAt(int x, int y) { return MAKELPARAM(x, y); }
+
+POINT CentreOf(HWND hwnd) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  return POINT{client.right / 2, client.bottom / 2};
+}
+
+const TrayIcon& TheTrayIcon() {
+  const std::vector<TrayIcon>& icons = S().trayIcons;
+  if (icons.size() != 1) {
+    Fatal("the test acts on the tray icon, but the notification area holds " + std::to_string(icons.size()) +
+          " icons");
+  }
+  return icons.front();
+}
+
+void TrayCallback(UINT mouseMessage) {
+  const TrayIcon& icon = TheTrayIcon();
+  if (!(icon.flags & NIF_MESSAGE)) return;
+  PostMessageA(icon.hwnd, icon.callbackMessage, icon.id, mouseMessage);
+}
+
+void RequireUsable(HWND hwnd, const char* action) {
+  if (!IsWindow(hwnd)) Fatal(std::string(action) + ": not a window");
+  if (!IsWindowVisible(hwnd)) Fatal(std::string(action) + ": the window is not visible to the user");
+}
+
+}  // namespace
+
+void Click(HWND control) {
+  RequireUsable(control, "Click");
+  if (!IsWindowEnabled(control)) return;  // a disabled control takes no clicks
+  POINT centre = CentreOf(control);
+  PostInput(control, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(centre.x, centre.y));
+  PostInput(control, WM_LBUTTONUP, 0, PointAt(centre.x, centre.y));
+}
+
+void Type(HWND edit, const std::string& text) {
+  RequireUsable(edit, "Type");
+  if (!IsWindowEnabled(edit)) return;
+  if (GetFocus() != edit) SetFocus(edit);
+  for (char c : text) PostInput(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+void PressKey(HWND target, UINT virtualKey) {
+  RequireUsable(target, "PressKey");
+  if (!IsWindowEnabled(target)) return;
+  if (GetFocus() != target) SetFocus(target);
+  PostInput(target, WM_KEYDOWN, virtualKey, 1);
+  PostInput(target, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+}
+
+void PickListItem(HWND combo, int index) {
+  RequireUsable(combo, "PickListItem");
+  if (!IsWindowEnabled(combo)) return;
+  if (GetFocus() != combo && !IsChild(combo, GetFocus())) SetFocus(combo);
+  PostInput(combo, ComboPickMessage(), static_cast<WPARAM>(index), 0);
+}
+
+void DragSlider(HWND trackbar, const std::vector<int>& positions) {
+  RequireUsable(trackbar, "DragSlider");
+  if (!IsWindowEnabled(trackbar) || positions.empty()) return;
+  RECT client;
+  GetClientRect(trackbar, &client);
+  int y = client.bottom / 2;
+  int start = TrackbarPixelOf(trackbar, static_cast<int>(SendMessageA(trackbar, TBM_GETPOS, 0, 0)));
+  PostInput(trackbar, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(start, y));
+  int x = start;
+  for (int position : positions) {
+    x = TrackbarPixelOf(trackbar, position);
+    PostInput(trackbar, WM_MOUSEMOVE, MK_LBUTTON, PointAt(x, y));
+  }
+  PostInput(trackbar, WM_LBUTTONUP, 0, PointAt(x, y));
+}
+
+void PressEnter(HWND dialog) {
+  HWND focus = GetFocus();
+  HWND target = focus && IsChild(dialog, focus) ? focus : dialog;
+  PostInput(target, WM_KEYDOWN, VK_RETURN, 1);
+  PostInput(target, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
+}
+
+void PressEscape(HWND dialog) {
+  HWND focus = GetFocus();
+  HWND target = focus && IsChild(dialog, focus) ? focus : dialog;
+  PostInput(target, WM_KEYDOWN, VK_ESCAPE, 1);
+  PostInput(target, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0000001u));
+}
+
+void ClickCloseBox(HWND window) {
+  RequireUsable(window, "ClickCloseBox");
+  PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void ChooseSystemMenuItem(HWND window, UINT command) {
+  RequireUsable(window, "ChooseSystemMenuItem");
+  HMENU menu = GetSystemMenu(window, FALSE);
+  if (!menu || GetMenuState(menu, command, MF_BYCOMMAND) == 0xFFFFFFFF) {
+    Fatal("ChooseSystemMenuItem: the system menu has no item " + std::to_string(command));
+  }
+  PostMessageA(window, WM_SYSCOMMAND, command, 0);
+}
+
+void DoubleClickTrayIcon() {
+  TrayCallback(WM_LBUTTONDOWN);
+  TrayCallback(WM_LBUTTONUP);
+  TrayCallback(WM_LBUTTONDBLCLK);
+  TrayCallback(WM_LBUTTONUP);
+}
+
+void RightClickTrayIcon() {
+  TrayCallback(WM_RBUTTONDOWN);
+  TrayCallback(WM_RBUTTONUP);
+}
+
+void MoveMouseOverTrayIcon() { TrayCallback(WM_MOUSEMOVE); }
+
+void ChooseMenuItem(UINT command) { S().menuAnswer = MenuAnswer{true, true, command}; }
+
+void DismissMenu() { S().menuAnswer = MenuAnswer{true, false, 0}; }
+
+void PowerEvent(WPARAM event) {
+  std::vector<HWND> windows = S().topLevels;
+  for (HWND hwnd : windows) {
+    if (IsWindow(hwnd)) SendMessageA(hwnd, WM_POWERBROADCAST, event, 0);
+  }
+}
+
+void MoveCursor(int x, int y) { SetCursorPos(x, y); }
+
+}  // namespace winsim::user

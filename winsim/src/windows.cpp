@@ -1,0 +1,662 @@
+// The window manager: classes, creation and destruction, window data, the
+// window tree, visibility, activation, focus, text and geometry, and hooks.
+#include <algorithm>
+#include <cstring>
+
+#include "state.h"
+
+using namespace winsim;
+
+namespace winsim {
+
+namespace {
+
+// The dialog being created by CreateDialogIndirectParamA gets its dialog
+// information (font metrics) before its first message.
+DialogInfo* pendingDialog = nullptr;
+
+constexpr int kFrame = 3;
+constexpr int kCaption = 19;
+
+ATOM AddClass(const WindowClass& windowClass) {
+  auto& classes = S().classes;
+  std::string key = Upper(windowClass.name);
+  if (classes.count(key)) {
+    S().lastError = 1410;  // ERROR_CLASS_ALREADY_EXISTS
+    return 0;
+  }
+  classes[key] = std::make_unique<WindowClass>(windowClass);
+  return static_cast<ATOM>(0xC000 + classes.size());
+}
+
+std::vector<HWND>& SiblingsOf(Window& window) {
+  if ((window.style & WS_CHILD) && window.parent) return WindowOrDie(window.parent, "siblings").children;
+  return S().topLevels;
+}
+
+// Screen position of the client area's origin.
+POINT ClientOrigin(HWND hwnd) {
+  Window& window = WindowOrDie(hwnd, "ClientOrigin");
+  POINT origin{window.rect.left, window.rect.top};
+  if ((window.style & WS_CHILD) && window.parent) {
+    POINT parent = ClientOrigin(window.parent);
+    origin.x += parent.x;
+    origin.y += parent.y;
+    if (window.style & WS_BORDER) {
+      origin.x += 1;
+      origin.y += 1;
+    }
+  } else {
+    if (window.style & (WS_DLGFRAME | WS_BORDER)) {
+      origin.x += kFrame;
+      origin.y += kFrame;
+    }
+    if ((window.style & WS_CAPTION) == WS_CAPTION) origin.y += kCaption;
+  }
+  return origin;
+}
+
+void SendDestroy(HWND hwnd) {
+  if (!FindWindowObject(hwnd)) return;
+  SendMessageA(hwnd, WM_DESTROY, 0, 0);
+  Window* window = FindWindowObject(hwnd);
+  if (!window) return;
+  std::vector<HWND> children = window->children;
+  for (HWND child : children) SendDestroy(child);
+}
+
+void SendNcDestroy(HWND hwnd) {
+  Window* window = FindWindowObject(hwnd);
+  if (!window) return;
+  std::vector<HWND> children = window->children;
+  for (HWND child : children) SendNcDestroy(child);
+  SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
+}
+
+void MarkDestroyed(HWND hwnd) {
+  Window* window = FindWindowObject(hwnd);
+  if (!window) return;
+  std::vector<HWND> children = window->children;
+  for (HWND child : children) MarkDestroyed(child);
+  Sim& sim = S();
+  if (sim.focus == hwnd) sim.focus = nullptr;
+  if (sim.capture == hwnd) sim.capture = nullptr;
+  if (sim.active == hwnd) sim.active = nullptr;
+  if (sim.foreground == hwnd) sim.foreground = nullptr;
+  if (window->systemMenu) DestroyMenu(window->systemMenu);
+  window->destroyed = true;
+}
+
+}  // namespace
+
+void StoreText(HWND hwnd, const char* text) { WindowOrDie(hwnd, "StoreText").text = text ? text : ""; }
+
+void NotifyParent(HWND control, UINT code) {
+  Window* window = FindWindowObject(control);
+  if (!window || !window->parent) return;
+  SendMessageA(window->parent, WM_COMMAND, MAKEWPARAM(window->id, code), reinterpret_cast<LPARAM>(control));
+}
+
+// Sets the dialog information the next created dialog window takes.
+void SetPendingDialog(DialogInfo* info) { pendingDialog = info; }
+
+LRESULT CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam) {
+  Sim& sim = S();
+  for (size_t i = 0; i < sim.hooks.size(); ++i) {
+    if (sim.hooks[i].second.kind != kind) continue;
+    size_t saved = sim.hookDepth;
+    sim.hookDepth = i;
+    LRESULT result = sim.hooks[i].second.proc(code, wParam, lParam);
+    S().hookDepth = saved;
+    return result;
+  }
+  return 0;
+}
+
+}  // namespace winsim
+
+extern "C" {
+
+ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
+  if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
+  WindowClass windowClass;
+  windowClass.name = wc->lpszClassName;
+  windowClass.proc = wc->lpfnWndProc;
+  windowClass.style = wc->style;
+  windowClass.wndExtra = wc->cbWndExtra;
+  windowClass.instance = wc->hInstance;
+  windowClass.icon = wc->hIcon;
+  return AddClass(windowClass);
+}
+
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
+  if (!wc || wc->cbSize != sizeof(WNDCLASSEXA)) return 0;
+  WNDCLASSA plain{wc->style,     wc->lpfnWndProc, wc->cbClsExtra,    wc->cbWndExtra,   wc->hInstance,
+                  wc->hIcon,     wc->hCursor,     wc->hbrBackground, wc->lpszMenuName, wc->lpszClassName};
+  return RegisterClassA(&plain);
+}
+
+BOOL WINAPI GetClassInfoA(HINSTANCE, LPCSTR lpClassName, LPWNDCLASSA lpWndClass) {
+  auto it = S().classes.find(Upper(lpClassName ? lpClassName : ""));
+  if (it == S().classes.end()) return FALSE;
+  std::memset(lpWndClass, 0, sizeof(*lpWndClass));
+  lpWndClass->lpfnWndProc = it->second->proc;
+  lpWndClass->style = it->second->style;
+  lpWndClass->cbWndExtra = it->second->wndExtra;
+  lpWndClass->hInstance = it->second->instance;
+  lpWndClass->lpszClassName = lpClassName;
+  return TRUE;
+}
+
+int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window || nMaxCount <= 0) return 0;
+  std::string name = window->windowClass->name;
+  int count = std::min<int>(static_cast<int>(name.size()), nMaxCount - 1);
+  std::memcpy(lpClassName, name.data(), static_cast<size_t>(count));
+  lpClassName[count] = 0;
+  return count;
+}
+
+HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
+                            int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+                            LPVOID lpParam) {
+  Sim& sim = S();
+  if (!lpClassName || IS_INTRESOURCE(lpClassName)) Fatal("CreateWindowExA: class atoms are not supported");
+  auto found = sim.classes.find(Upper(lpClassName));
+  if (found == sim.classes.end()) {
+    sim.lastError = 1407;  // ERROR_CANNOT_FIND_WND_CLASS
+    return nullptr;
+  }
+  if ((dwStyle & WS_CHILD) && !FindWindowObject(hWndParent)) {
+    sim.lastError = 1406;  // ERROR_TLW_WITH_WSCHILD
+    return nullptr;
+  }
+  if (hWndParent && !FindWindowObject(hWndParent)) {
+    sim.lastError = ERROR_INVALID_WINDOW_HANDLE;
+    return nullptr;
+  }
+
+  auto window = std::make_unique<Window>();
+  HWND hwnd = reinterpret_cast<HWND>(sim.nextWindow);
+  sim.nextWindow += 4;
+  window->handle = hwnd;
+  window->windowClass = found->second.get();
+  window->proc = found->second->proc;
+  window->style = dwStyle & ~WS_VISIBLE;
+  window->exStyle = dwExStyle;
+  window->instance = hInstance;
+  window->extra.assign(static_cast<size_t>(std::max(0, found->second->wndExtra)), 0);
+  if (pendingDialog && Upper(lpClassName) == "#32770") {
+    window->dialog = std::make_unique<DialogInfo>(*pendingDialog);
+    pendingDialog = nullptr;
+  }
+  if (X == CW_USEDEFAULT) X = Y = 0;
+  if (nWidth == CW_USEDEFAULT) {
+    nWidth = 400;
+    nHeight = 300;
+  }
+  window->rect = {X, Y, X + nWidth, Y + nHeight};
+  if (dwStyle & WS_CHILD) {
+    window->parent = hWndParent;
+    window->id = reinterpret_cast<LONG_PTR>(hMenu);
+  } else {
+    window->owner = hWndParent ? TopLevelOf(hWndParent) : nullptr;
+  }
+  Window& created = *window;
+  sim.windows[hwnd] = std::move(window);
+  SiblingsOf(created).push_back(hwnd);
+
+  CREATESTRUCTA cs{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X, static_cast<LONG>(dwStyle),
+                   lpWindowName, lpClassName, dwExStyle};
+  auto fail = [&]() -> HWND {
+    if (Window* w = FindWindowObject(hwnd)) {
+      auto& siblings = SiblingsOf(*w);
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
+      w->destroyed = true;
+    }
+    return nullptr;
+  };
+  CBT_CREATEWNDA cbt{&cs, nullptr};
+  if (CallHooks(WH_CBT, HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&cbt))) {
+    return fail();
+  }
+  if (!SendMessageA(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) return fail();
+  if (SendMessageA(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow(hwnd);
+    return nullptr;
+  }
+  if (!FindWindowObject(hwnd)) return nullptr;
+  if (dwStyle & WS_VISIBLE) {
+    if (dwStyle & WS_CHILD) {
+      WindowOrDie(hwnd, "CreateWindowExA").style |= WS_VISIBLE;
+      WindowOrDie(hwnd, "CreateWindowExA").needsPaint = true;
+    } else {
+      ShowWindow(hwnd, SW_SHOW);
+    }
+  }
+  return hwnd;
+}
+
+BOOL WINAPI DestroyWindow(HWND hWnd) {
+  Sim& sim = S();
+  Window* window = FindWindowObject(hWnd);
+  if (!window) {
+    sim.lastError = ERROR_INVALID_WINDOW_HANDLE;
+    return FALSE;
+  }
+  CallHooks(WH_CBT, HCBT_DESTROYWND, reinterpret_cast<WPARAM>(hWnd), 0);
+  bool topLevel = !(window->style & WS_CHILD);
+  if (topLevel) {
+    std::vector<HWND> owned;
+    for (HWND other : sim.topLevels) {
+      Window* candidate = FindWindowObject(other);
+      if (candidate && candidate->owner == hWnd) owned.push_back(other);
+    }
+    for (HWND other : owned) DestroyWindow(other);
+    window = FindWindowObject(hWnd);
+    if (!window) return TRUE;
+    if (window->style & WS_VISIBLE) ShowWindow(hWnd, SW_HIDE);
+    sim.journal.Record(Kind::Window, Quoted(window->text) + " destroyed");
+  }
+  SendDestroy(hWnd);
+  SendNcDestroy(hWnd);
+  window = FindWindowObject(hWnd);
+  if (!window) return TRUE;
+  auto& siblings = SiblingsOf(*window);
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), hWnd), siblings.end());
+  MarkDestroyed(hWnd);
+  if (topLevel && !sim.active) {
+    HWND owner = window->owner;
+    if (owner && FindWindowObject(owner) && IsWindowVisible(owner)) SetActiveWindow(owner);
+  }
+  return TRUE;
+}
+
+BOOL WINAPI IsWindow(HWND hWnd) { return FindWindowObject(hWnd) != nullptr; }
+
+LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window) {
+    S().lastError = ERROR_INVALID_WINDOW_HANDLE;
+    return 0;
+  }
+  switch (nIndex) {
+    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(window->proc);
+    case GWL_STYLE: return static_cast<LONG>(window->style);
+    case GWL_EXSTYLE: return static_cast<LONG>(window->exStyle);
+    case GWLP_ID: return window->id;
+    case GWLP_USERDATA: return window->userData;
+    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(window->instance);
+    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(window->parent ? window->parent : window->owner);
+    default: break;
+  }
+  if (nIndex < 0 || static_cast<size_t>(nIndex) + sizeof(LONG_PTR) > window->extra.size()) {
+    Fatal("GetWindowLongPtrA: index " + std::to_string(nIndex) + " outside the window's extra bytes");
+  }
+  LONG_PTR value;
+  std::memcpy(&value, window->extra.data() + nIndex, sizeof(value));
+  return value;
+}
+
+LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window) {
+    S().lastError = ERROR_INVALID_WINDOW_HANDLE;
+    return 0;
+  }
+  LONG_PTR old = GetWindowLongPtrA(hWnd, nIndex);
+  switch (nIndex) {
+    case GWLP_WNDPROC: window->proc = reinterpret_cast<WNDPROC>(dwNewLong); break;
+    case GWL_STYLE: window->style = static_cast<DWORD>(dwNewLong); break;
+    case GWL_EXSTYLE: window->exStyle = static_cast<DWORD>(dwNewLong); break;
+    case GWLP_ID: window->id = dwNewLong; break;
+    case GWLP_USERDATA: window->userData = dwNewLong; break;
+    case GWLP_HINSTANCE: window->instance = reinterpret_cast<HINSTANCE>(dwNewLong); break;
+    case GWLP_HWNDPARENT: window->owner = reinterpret_cast<HWND>(dwNewLong); break;
+    default: std::memcpy(window->extra.data() + nIndex, &dwNewLong, sizeof(dwNewLong)); break;
+  }
+  return old;
+}
+
+LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex) {
+  if (nIndex >= 0) {
+    Window* window = FindWindowObject(hWnd);
+    if (!window) return 0;
+    if (static_cast<size_t>(nIndex) + sizeof(LONG) > window->extra.size()) Fatal("GetWindowLongA: index");
+    LONG value;
+    std::memcpy(&value, window->extra.data() + nIndex, sizeof(value));
+    return value;
+  }
+  return static_cast<LONG>(GetWindowLongPtrA(hWnd, nIndex));
+}
+
+LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
+  if (nIndex >= 0) {
+    Window* window = FindWindowObject(hWnd);
+    if (!window) return 0;
+    if (static_cast<size_t>(nIndex) + sizeof(LONG) > window->extra.size()) Fatal("SetWindowLongA: index");
+    LONG old;
+    std::memcpy(&old, window->extra.data() + nIndex, sizeof(old));
+    std::memcpy(window->extra.data() + nIndex, &dwNewLong, sizeof(dwNewLong));
+    return old;
+  }
+  if (nIndex == GWLP_WNDPROC) Fatal("SetWindowLongA: window procedures need SetWindowLongPtrA on 64-bit hosts");
+  return static_cast<LONG>(SetWindowLongPtrA(hWnd, nIndex, dwNewLong));
+}
+
+LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  if (!lpPrevWndFunc) return 0;
+  return lpPrevWndFunc(hWnd, Msg, wParam, lParam);
+}
+
+HWND WINAPI GetParent(HWND hWnd) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window) return nullptr;
+  return (window->style & WS_CHILD) ? window->parent : window->owner;
+}
+
+HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window) return nullptr;
+  if (uCmd == GW_CHILD) return window->children.empty() ? nullptr : window->children.front();
+  if (uCmd == GW_OWNER) return window->owner;
+  const std::vector<HWND>& siblings = SiblingsOf(*window);
+  auto it = std::find(siblings.begin(), siblings.end(), hWnd);
+  switch (uCmd) {
+    case GW_HWNDFIRST: return siblings.front();
+    case GW_HWNDLAST: return siblings.back();
+    case GW_HWNDNEXT: return (it == siblings.end() || it + 1 == siblings.end()) ? nullptr : *(it + 1);
+    case GW_HWNDPREV: return (it == siblings.begin() || it == siblings.end()) ? nullptr : *(it - 1);
+    default: Fatal("GetWindow: relation " + std::to_string(uCmd));
+  }
+}
+
+BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd) {
+  Window* window = FindWindowObject(hWnd);
+  while (window && (window->style & WS_CHILD) && window->parent) {
+    if (window->parent == hWndParent) return TRUE;
+    window = FindWindowObject(window->parent);
+  }
+  return FALSE;
+}
+
+HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName) {
+  for (HWND hwnd : S().topLevels) {
+    Window* window = FindWindowObject(hwnd);
+    if (!window) continue;
+    if (lpClassName && Upper(window->windowClass->name) != Upper(lpClassName)) continue;
+    if (lpWindowName && window->text != lpWindowName) continue;
+    return hwnd;
+  }
+  return nullptr;
+}
+
+DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
+  if (!FindWindowObject(hWnd)) return 0;
+  if (lpdwProcessId) *lpdwProcessId = GetCurrentProcessId();
+  return GetCurrentThreadId();
+}
+
+BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
+  Sim& sim = S();
+  Window* window = FindWindowObject(hWnd);
+  if (!window) return FALSE;
+  bool wasVisible = (window->style & WS_VISIBLE) != 0;
+  bool topLevel = !(window->style & WS_CHILD);
+  std::string title = Quoted(window->text);
+  switch (nCmdShow) {
+    case SW_HIDE:
+      if (!wasVisible) return FALSE;
+      SendMessageA(hWnd, WM_SHOWWINDOW, FALSE, 0);
+      if (!(window = FindWindowObject(hWnd))) return TRUE;
+      window->style &= ~WS_VISIBLE;
+      if (topLevel) {
+        sim.journal.Record(Kind::Window, title + " hidden");
+        if (sim.active == hWnd) {
+          HWND owner = window->owner;
+          SetActiveWindow(owner && IsWindowVisible(owner) ? owner : nullptr);
+        }
+      } else if (sim.focus == hWnd || IsChild(hWnd, sim.focus)) {
+        SetFocus(nullptr);
+      }
+      return TRUE;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+      if (!wasVisible) SendMessageA(hWnd, WM_SHOWWINDOW, TRUE, 0);
+      if (!(window = FindWindowObject(hWnd))) return wasVisible;
+      if (!(window->style & WS_MINIMIZE) || !wasVisible) sim.journal.Record(Kind::Window, title + " minimized");
+      window->style |= WS_VISIBLE | WS_MINIMIZE;
+      window->needsPaint = true;
+      if (sim.active == hWnd && nCmdShow == SW_MINIMIZE) SetActiveWindow(nullptr);
+      return wasVisible;
+    default: {
+      bool restore = nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_RESTORE || nCmdShow == SW_SHOWMAXIMIZED;
+      bool wasIconic = (window->style & WS_MINIMIZE) != 0;
+      if (!wasVisible) SendMessageA(hWnd, WM_SHOWWINDOW, TRUE, 0);
+      if (!(window = FindWindowObject(hWnd))) return wasVisible;
+      if (restore) window->style &= ~WS_MINIMIZE;
+      window->style |= WS_VISIBLE;
+      window->needsPaint = true;
+      if (topLevel && (!wasVisible || (restore && wasIconic))) sim.journal.Record(Kind::Window, title + " shown");
+      if (topLevel && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE) SetActiveWindow(hWnd);
+      return wasVisible;
+    }
+  }
+}
+
+BOOL WINAPI IsWindowVisible(HWND hWnd) {
+  Window* window = FindWindowObject(hWnd);
+  while (window) {
+    if (!(window->style & WS_VISIBLE)) return FALSE;
+    if (!(window->style & WS_CHILD)) return TRUE;
+    window = FindWindowObject(window->parent);
+  }
+  return FALSE;
+}
+
+BOOL WINAPI IsIconic(HWND hWnd) {
+  Window* window = FindWindowObject(hWnd);
+  return window && (window->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window) return FALSE;
+  bool wasDisabled = (window->style & WS_DISABLED) != 0;
+  if (bEnable && wasDisabled) {
+    window->style &= ~WS_DISABLED;
+    SendMessageA(hWnd, WM_ENABLE, TRUE, 0);
+  } else if (!bEnable && !wasDisabled) {
+    window->style |= WS_DISABLED;
+    HWND focus = S().focus;
+    if (focus == hWnd || IsChild(hWnd, focus)) SetFocus(nullptr);
+    SendMessageA(hWnd, WM_ENABLE, FALSE, 0);
+  }
+  return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsWindowEnabled(HWND hWnd) {
+  Window* window = FindWindowObject(hWnd);
+  return window && !(window->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+HWND WINAPI SetFocus(HWND hWnd) {
+  Sim& sim = S();
+  HWND old = sim.focus;
+  if (hWnd && !FindWindowObject(hWnd)) return nullptr;
+  if (hWnd == old) return old;
+  if (hWnd) {
+    HWND top = TopLevelOf(hWnd);
+    if (top != sim.active) {
+      SetActiveWindow(top);
+      if (sim.focus == hWnd) return old;
+      old = sim.focus;
+    }
+  }
+  sim.focus = hWnd;
+  if (old && FindWindowObject(old)) SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
+  if (hWnd && S().focus == hWnd && FindWindowObject(hWnd)) {
+    SendMessageA(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  }
+  return old;
+}
+
+HWND WINAPI GetFocus(void) { return S().focus; }
+HWND WINAPI GetActiveWindow(void) { return S().active; }
+
+HWND WINAPI SetActiveWindow(HWND hWnd) {
+  Sim& sim = S();
+  HWND old = sim.active;
+  if (hWnd == old) return old;
+  if (hWnd && !FindWindowObject(hWnd)) return nullptr;
+  sim.active = hWnd;
+  if (hWnd) sim.foreground = hWnd;
+  if (old && FindWindowObject(old)) SendMessageA(old, WM_ACTIVATE, 0, reinterpret_cast<LPARAM>(hWnd));
+  if (hWnd && S().active == hWnd) {
+    SendMessageA(hWnd, WM_ACTIVATE, 1, reinterpret_cast<LPARAM>(old));
+  } else if (!hWnd && sim.focus) {
+    HWND focus = sim.focus;
+    sim.focus = nullptr;
+    if (FindWindowObject(focus)) SendMessageA(focus, WM_KILLFOCUS, 0, 0);
+  }
+  return old;
+}
+
+BOOL WINAPI SetForegroundWindow(HWND hWnd) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window) return FALSE;
+  S().journal.Record(Kind::Window, Quoted(window->text) + " brought to the foreground");
+  HWND top = TopLevelOf(hWnd);
+  S().foreground = top;
+  SetActiveWindow(top);
+  return TRUE;
+}
+
+HWND WINAPI GetForegroundWindow(void) { return S().foreground; }
+
+HWND WINAPI SetCapture(HWND hWnd) {
+  HWND old = S().capture;
+  S().capture = hWnd;
+  return old;
+}
+
+BOOL WINAPI ReleaseCapture(void) {
+  S().capture = nullptr;
+  return TRUE;
+}
+
+HWND WINAPI GetCapture(void) { return S().capture; }
+
+BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString) {
+  if (!FindWindowObject(hWnd)) return FALSE;
+  return static_cast<BOOL>(SendMessageA(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)));
+}
+
+int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
+  if (!FindWindowObject(hWnd) || nMaxCount <= 0) return 0;
+  return static_cast<int>(SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
+                                       reinterpret_cast<LPARAM>(lpString)));
+}
+
+int WINAPI GetWindowTextLengthA(HWND hWnd) {
+  if (!FindWindowObject(hWnd)) return 0;
+  return static_cast<int>(SendMessageA(hWnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window || !lpRect) return FALSE;
+  SIZE size = ClientSize(*window);
+  *lpRect = {0, 0, size.cx, size.cy};
+  return TRUE;
+}
+
+BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window || !lpRect) return FALSE;
+  *lpRect = window->rect;
+  if ((window->style & WS_CHILD) && window->parent) {
+    POINT origin = ClientOrigin(window->parent);
+    lpRect->left += origin.x;
+    lpRect->right += origin.x;
+    lpRect->top += origin.y;
+    lpRect->bottom += origin.y;
+  }
+  return TRUE;
+}
+
+BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window) return FALSE;
+  window->rect = {X, Y, X + nWidth, Y + nHeight};
+  if (bRepaint) window->needsPaint = true;
+  return TRUE;
+}
+
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND, int X, int Y, int cx, int cy, UINT uFlags) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window) return FALSE;
+  RECT& r = window->rect;
+  if (!(uFlags & SWP_NOMOVE)) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    r = {X, Y, X + w, Y + h};
+  }
+  if (!(uFlags & SWP_NOSIZE)) {
+    r.right = r.left + cx;
+    r.bottom = r.top + cy;
+  }
+  if (uFlags & SWP_HIDEWINDOW) ShowWindow(hWnd, SW_HIDE);
+  if (uFlags & SWP_SHOWWINDOW) ShowWindow(hWnd, (uFlags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+  return TRUE;
+}
+
+BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
+  if (!FindWindowObject(hWnd) || !lpPoint) return FALSE;
+  POINT origin = ClientOrigin(hWnd);
+  lpPoint->x += origin.x;
+  lpPoint->y += origin.y;
+  return TRUE;
+}
+
+BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
+  if (!FindWindowObject(hWnd) || !lpPoint) return FALSE;
+  POINT origin = ClientOrigin(hWnd);
+  lpPoint->x -= origin.x;
+  lpPoint->y -= origin.y;
+  return TRUE;
+}
+
+HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD) {
+  if (idHook != WH_CBT) Fatal("SetWindowsHookExA: only WH_CBT hooks are simulated");
+  Sim& sim = S();
+  HHOOK hook = reinterpret_cast<HHOOK>(sim.nextHook);
+  sim.nextHook += 4;
+  sim.hooks.insert(sim.hooks.begin(), {hook, Hook{idHook, lpfn}});
+  return hook;
+}
+
+BOOL WINAPI UnhookWindowsHookEx(HHOOK hhk) {
+  auto& hooks = S().hooks;
+  auto it = std::find_if(hooks.begin(), hooks.end(), [&](const auto& entry) { return entry.first == hhk; });
+  if (it == hooks.end()) return FALSE;
+  hooks.erase(it);
+  return TRUE;
+}
+
+LRESULT WINAPI CallNextHookEx(HHOOK, int nCode, WPARAM wParam, LPARAM lParam) {
+  Sim& sim = S();
+  int kind = sim.hookDepth < sim.hooks.size() ? sim.hooks[sim.hookDepth].second.kind : WH_CBT;
+  for (size_t i = sim.hookDepth + 1; i < sim.hooks.size(); ++i) {
+    if (sim.hooks[i].second.kind != kind) continue;
+    size_t saved = sim.hookDepth;
+    sim.hookDepth = i;
+    LRESULT result = sim.hooks[i].second.proc(nCode, wParam, lParam);
+    S().hookDepth = saved;
+    return result;
+  }
+  return 0;
+}
+
+}  // extern "C"
