@@ -1,0 +1,36 @@
+// The framework's per-thread state. The program has one user-interface thread,
+// so there is one of it.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+
+class CWnd;
+class CMenu;
+class CWinApp;
+
+struct AfxState {
+  CWinApp* app = nullptr;
+  HINSTANCE resourceHandle = nullptr;
+  bool controlContainer = false;
+  bool commonControls = false;
+
+  // The message being handled now, for CWnd::Default.
+  MSG lastMessage{};
+
+  // Window creation.
+  CWnd* wndInit = nullptr;
+  HHOOK cbtHook = nullptr;
+
+  // Data exchange.
+  HWND lockoutNotifyWindow = nullptr;
+
+  // Handle-to-object maps.
+  std::map<HWND, CWnd*> permanentWindows;
+  std::map<HWND, std::unique_ptr<CWnd>> temporaryWindows;
+  std::map<HMENU, std::unique_ptr<CMenu>> temporaryMenus;
+};
+
+AfxState& AfxGetState();

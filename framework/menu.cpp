@@ -1,0 +1,49 @@
+#include "menu.h"
+
+#include "afxstate.h"
+#include "winapp.h"
+#include "wnd.h"
+
+CMenu* CMenu::FromHandle(HMENU hMenu) {
+  if (!hMenu) return nullptr;
+  auto& temporary = AfxGetState().temporaryMenus[hMenu];
+  if (!temporary) {
+    temporary = std::make_unique<CMenu>();
+    temporary->m_hMenu = hMenu;
+  }
+  return temporary.get();
+}
+
+BOOL CMenu::LoadMenu(UINT nIDResource) {
+  return Attach(::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDResource)));
+}
+
+BOOL CMenu::Attach(HMENU hMenu) {
+  if (!hMenu || m_hMenu) return FALSE;
+  m_hMenu = hMenu;
+  return TRUE;
+}
+
+HMENU CMenu::Detach() {
+  HMENU hMenu = m_hMenu;
+  m_hMenu = nullptr;
+  return hMenu;
+}
+
+BOOL CMenu::DestroyMenu() {
+  if (!m_hMenu) return FALSE;
+  BOOL ok = ::DestroyMenu(Detach());
+  return ok;
+}
+
+CMenu* CMenu::GetSubMenu(int nPos) const { return FromHandle(::GetSubMenu(m_hMenu, nPos)); }
+
+UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck) { return ::CheckMenuItem(m_hMenu, nIDCheckItem, nCheck); }
+
+BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, const char* lpszNewItem) {
+  return ::AppendMenuA(m_hMenu, nFlags, nIDNewItem, lpszNewItem);
+}
+
+BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect) {
+  return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd ? pWnd->m_hWnd : nullptr, lpRect);
+}

@@ -1,0 +1,30 @@
+// CMenu: a menu handle, destroyed with the object unless detached.
+#pragma once
+
+#include <windows.h>
+
+class CWnd;
+
+class CMenu {
+ public:
+  CMenu() = default;
+  CMenu(const CMenu&) = delete;
+  CMenu& operator=(const CMenu&) = delete;
+  ~CMenu() { DestroyMenu(); }
+
+  HMENU m_hMenu = nullptr;
+
+  // A temporary object for a handle, until the message loop is next idle.
+  static CMenu* FromHandle(HMENU hMenu);
+
+  HMENU GetSafeHmenu() const { return m_hMenu; }
+  // Loads a menu resource of the program.
+  BOOL LoadMenu(UINT nIDResource);
+  BOOL Attach(HMENU hMenu);
+  HMENU Detach();
+  BOOL DestroyMenu();
+  CMenu* GetSubMenu(int nPos) const;
+  UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck);
+  BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, const char* lpszNewItem = nullptr);
+  BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
+};

@@ -1,0 +1,165 @@
+// Message maps: each class that handles messages has a table of entries,
+// chained to its base class's table. An entry names a message (and, for
+// commands and notifications, a code and a control or command id) and a member
+// handler; a small function made from the handler's pointer unpacks the
+// message's parameters and calls it.
+#pragma once
+
+#include <windows.h>
+
+class CCmdTarget;
+class CWnd;
+
+// The code of a menu command (WM_COMMAND from a menu or without a control);
+// it equals BN_CLICKED, so a button's click and a command share entries.
+#define CN_COMMAND 0
+
+// Calls the entry's handler on `target`; returns whether the message was
+// handled, with the message's result in *result.
+typedef bool (*AFX_DISPATCH)(CCmdTarget* target, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+struct AFX_MSGMAP_ENTRY {
+  UINT nMessage;  // WM_COMMAND, WM_NOTIFY, or the window message handled
+  UINT nCode;  // notification code, for WM_COMMAND and WM_NOTIFY entries
+  UINT nID;  // command or control id, for WM_COMMAND and WM_NOTIFY entries
+  UINT nLastID;
+  AFX_DISPATCH pfnDispatch;
+};
+
+struct AFX_MSGMAP {
+  const AFX_MSGMAP* (*pfnGetBaseMap)();
+  const AFX_MSGMAP_ENTRY* lpEntries;
+};
+
+// Finds the first entry for the message in the map and its base maps.
+const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id);
+
+namespace afx {
+
+template <typename F>
+struct MemberOf;
+template <typename C, typename R, typename... A>
+struct MemberOf<R (C::*)(A...)> {
+  using Class = C;
+};
+
+template <auto F>
+auto* Target(CCmdTarget* target) {
+  return static_cast<typename MemberOf<decltype(F)>::Class*>(target);
+}
+
+// void OnCommand()
+template <auto F>
+bool Command(CCmdTarget* t, WPARAM, LPARAM, LRESULT* r) {
+  (Target<F>(t)->*F)();
+  *r = 0;
+  return true;
+}
+
+// void OnNotify(NMHDR*, LRESULT*)
+template <auto F>
+bool Notify(CCmdTarget* t, WPARAM, LPARAM lParam, LRESULT* r) {
+  *r = 0;
+  (Target<F>(t)->*F)(reinterpret_cast<NMHDR*>(lParam), r);
+  return true;
+}
+
+// LRESULT OnMessage(WPARAM, LPARAM)
+template <auto F>
+bool Message(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
+  *r = (Target<F>(t)->*F)(wParam, lParam);
+  return true;
+}
+
+// void OnXxx(): WM_DESTROY, WM_PAINT, WM_CLOSE
+template <auto F>
+bool Void(CCmdTarget* t, WPARAM, LPARAM, LRESULT* r) {
+  (Target<F>(t)->*F)();
+  *r = 0;
+  return true;
+}
+
+// int OnCreate(LPCREATESTRUCTA)
+template <auto F>
+bool Create(CCmdTarget* t, WPARAM, LPARAM lParam, LRESULT* r) {
+  *r = (Target<F>(t)->*F)(reinterpret_cast<LPCREATESTRUCTA>(lParam));
+  return true;
+}
+
+// void OnSysCommand(UINT nID, LPARAM lParam)
+template <auto F>
+bool SysCommand(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
+  (Target<F>(t)->*F)(static_cast<UINT>(wParam), lParam);
+  *r = 0;
+  return true;
+}
+
+// HCURSOR OnQueryDragIcon()
+template <auto F>
+bool QueryDragIcon(CCmdTarget* t, WPARAM, LPARAM, LRESULT* r) {
+  *r = reinterpret_cast<LRESULT>((Target<F>(t)->*F)());
+  return true;
+}
+
+// UINT OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData)
+template <auto F>
+bool PowerBroadcast(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
+  *r = static_cast<LRESULT>((Target<F>(t)->*F)(static_cast<UINT>(wParam), lParam));
+  return true;
+}
+
+// void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar); defined in wnd.h
+template <auto F>
+bool HScroll(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
+
+}  // namespace afx
+
+// In a class: declares its map.
+#define DECLARE_MESSAGE_MAP()                        \
+ protected:                                          \
+  static const AFX_MSGMAP* GetThisMessageMap();      \
+  const AFX_MSGMAP* GetMessageMap() const override;  \
+                                                     \
+ private:
+
+// The map itself, in the class's source file.
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                     \
+  const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+    typedef theClass ThisClass [[maybe_unused]];                                    \
+    typedef baseClass TheBaseClass;                                                 \
+    static const AFX_MSGMAP_ENTRY entries[] = {
+#define END_MESSAGE_MAP()                                                       \
+  { 0, 0, 0, 0, nullptr }                                                       \
+  }                                                                             \
+  ;                                                                             \
+  static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, &entries[0]}; \
+  return &map;                                                                  \
+  }
+
+// Window messages, to the handler of the framework's name.
+#define ON_WM_CREATE() {WM_CREATE, 0, 0, 0, &afx::Create<&ThisClass::OnCreate>},
+#define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, &afx::Void<&ThisClass::OnDestroy>},
+#define ON_WM_SYSCOMMAND() {WM_SYSCOMMAND, 0, 0, 0, &afx::SysCommand<&ThisClass::OnSysCommand>},
+#define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, &afx::Void<&ThisClass::OnPaint>},
+#define ON_WM_QUERYDRAGICON() {WM_QUERYDRAGICON, 0, 0, 0, &afx::QueryDragIcon<&ThisClass::OnQueryDragIcon>},
+#define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, &afx::Void<&ThisClass::OnClose>},
+#define ON_WM_HSCROLL() {WM_HSCROLL, 0, 0, 0, &afx::HScroll<&ThisClass::OnHScroll>},
+#define ON_WM_POWERBROADCAST() {WM_POWERBROADCAST, 0, 0, 0, &afx::PowerBroadcast<&ThisClass::OnPowerBroadcast>},
+
+// A message by number: LRESULT handler(WPARAM, LPARAM).
+#define ON_MESSAGE(message, memberFxn) {static_cast<UINT>(message), 0, 0, 0, &afx::Message<memberFxn>},
+
+// Menu commands and control notifications: void handler().
+#define ON_COMMAND(id, memberFxn) \
+  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), &afx::Command<memberFxn>},
+#define ON_CONTROL(code, id, memberFxn) \
+  {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), &afx::Command<memberFxn>},
+#define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
+#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
+#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
+#define ON_STN_CLICKED(id, memberFxn) ON_CONTROL(STN_CLICKED, id, memberFxn)
+
+// WM_NOTIFY codes from a control: void handler(NMHDR*, LRESULT*).
+#define ON_NOTIFY(code, id, memberFxn) \
+  {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), &afx::Notify<memberFxn>},

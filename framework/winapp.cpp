@@ -1,0 +1,81 @@
+#include "winapp.h"
+
+
+#include "afxres.h"
+#include "afxstate.h"
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+  ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(const char* lpszAppName) {
+  AfxGetState().app = this;
+  if (lpszAppName) {
+    m_appName = lpszAppName;
+    m_pszAppName = m_appName.c_str();
+  }
+}
+
+CWinApp::~CWinApp() {
+  if (AfxGetState().app == this) AfxGetState().app = nullptr;
+}
+
+int CWinApp::Run() {
+  MSG msg;
+  while (::GetMessageA(&msg, nullptr, 0, 0)) {
+    if (!AfxPreTranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+  }
+  return ExitInstance();
+}
+
+CWinApp* AfxGetApp() { return AfxGetState().app; }
+
+CWnd* AfxGetMainWnd() {
+  CWinApp* app = AfxGetApp();
+  return app ? app->m_pMainWnd : nullptr;
+}
+
+HINSTANCE AfxGetResourceHandle() {
+  AfxState& state = AfxGetState();
+  return state.resourceHandle ? state.resourceHandle : ::GetModuleHandleA(nullptr);
+}
+
+void AfxEnableControlContainer() { AfxGetState().controlContainer = true; }
+bool AfxControlContainerEnabled() { return AfxGetState().controlContainer; }
+
+BOOL AfxPreTranslateMessage(MSG* pMsg) {
+  for (HWND hwnd = pMsg->hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
+    CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+    if (wnd && wnd->PreTranslateMessage(pMsg)) return TRUE;
+    if (!(::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) break;
+  }
+  return FALSE;
+}
+
+int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
+  AfxState& state = AfxGetState();
+  CWinApp* app = state.app;
+  if (!app) return -1;
+  state.resourceHandle = hInstance;
+  if (!app->m_pszAppName) {
+    // The program's name is its file name without folder and extension.
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(hInstance, path, MAX_PATH);
+    std::string name = path;
+    name = name.substr(name.find_last_of("\\/") + 1);
+    app->m_appName = name.substr(0, name.rfind('.'));
+    app->m_pszAppName = app->m_appName.c_str();
+  }
+  int code;
+  if (!app->InitInstance()) {
+    if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+    code = app->ExitInstance();
+  } else {
+    code = app->Run();
+  }
+  AfxDeleteTempMap();
+  return code;
+}

@@ -1,0 +1,128 @@
+// CCmdTarget, the base of everything with a message map, and CWnd, the
+// framework's window: a handle, the handle-to-object maps, and the routing of
+// a window's messages through its message map to member handlers.
+#pragma once
+
+#include <windows.h>
+
+#include "cstring.h"
+#include "msgmap.h"
+
+class CMenu;
+
+class CCmdTarget {
+ public:
+  CCmdTarget() = default;
+  CCmdTarget(const CCmdTarget&) = delete;
+  CCmdTarget& operator=(const CCmdTarget&) = delete;
+  virtual ~CCmdTarget() = default;
+
+  // Routes a command or control notification (code, id) to this object's map.
+  virtual BOOL OnCmdMsg(UINT nID, int nCode);
+
+ protected:
+  static const AFX_MSGMAP* GetThisMessageMap();
+  virtual const AFX_MSGMAP* GetMessageMap() const;
+  friend class CWnd;
+};
+
+class CWnd : public CCmdTarget {
+ public:
+  CWnd() = default;
+  ~CWnd() override;
+
+  HWND m_hWnd = nullptr;
+
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  operator HWND() const { return m_hWnd; }  // NOLINT: the framework's implicit conversion
+
+  // The object attached to a handle; otherwise a temporary object that lives
+  // until the message loop is next idle.
+  static CWnd* FromHandle(HWND hWnd);
+  // The object attached to a handle, or null.
+  static CWnd* FromHandlePermanent(HWND hWnd);
+  BOOL Attach(HWND hWndNew);
+  HWND Detach();
+  // Attaches the object and routes the window's messages through its map.
+  BOOL SubclassWindow(HWND hWnd);
+  HWND UnsubclassWindow();
+
+  // Window operations.
+  void SetWindowText(const char* text);
+  int GetWindowText(CString& text) const;
+  int GetWindowTextLength() const;
+  BOOL EnableWindow(BOOL bEnable = TRUE);
+  BOOL IsWindowEnabled() const;
+  BOOL ShowWindow(int nCmdShow);
+  BOOL IsWindowVisible() const;
+  BOOL IsIconic() const;
+  CWnd* GetDlgItem(int nID) const;
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  CMenu* GetSystemMenu(BOOL bRevert) const;
+  BOOL SetForegroundWindow();
+  void GetClientRect(LPRECT lpRect) const;
+  DWORD GetStyle() const;
+  void UpdateWindow();
+  BOOL DestroyWindow();
+
+  // The default processing of the message being handled now.
+  LRESULT Default();
+
+  // Message routing.
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // A control offered its own notification (reflection); nothing reflects here.
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  // Called after the window's last message.
+  virtual void PostNcDestroy() {}
+
+  // Default handlers of window messages: the default processing.
+  int OnCreate(LPCREATESTRUCTA lpCreateStruct);
+  void OnDestroy();
+  void OnSysCommand(UINT nID, LPARAM lParam);
+  void OnPaint();
+  HCURSOR OnQueryDragIcon();
+  void OnClose();
+  void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
+  UINT OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData);
+
+ protected:
+  static const AFX_MSGMAP* GetThisMessageMap();
+  const AFX_MSGMAP* GetMessageMap() const override;
+  // Offers the message being handled to the control that sent it.
+  BOOL ReflectLastMsg(HWND hWndChild, LRESULT* pResult = nullptr);
+
+  WNDPROC m_pfnSuper = nullptr;  // the window procedure before ours
+
+  friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
+  friend LRESULT CALLBACK AfxCbtFilterHook(int, WPARAM, LPARAM);
+};
+
+// The window procedure of every window the framework routes.
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// While a window is being created, the creation hook attaches it to `pWnd`
+// and routes its messages, so that its map sees WM_CREATE.
+void AfxHookWindowCreate(CWnd* pWnd);
+bool AfxUnhookWindowCreate();
+
+// Frees the temporary objects made by FromHandle; the message loop calls it
+// when idle.
+void AfxDeleteTempMap();
+
+// While an exchange runs, control notifications to this window are ignored.
+HWND AfxGetLockoutNotifyWindow();
+void AfxSetLockoutNotifyWindow(HWND hWnd);
+
+template <auto F>
+bool afx::HScroll(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
+  (Target<F>(t)->*F)(LOWORD(wParam), static_cast<UINT>(static_cast<short>(HIWORD(wParam))),
+                     CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
+  *r = 0;
+  return true;
+}
