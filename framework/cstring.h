@@ -9,7 +9,7 @@ class CString {
  public:
   CString() = default;
   CString(const char* text) : text_(text ? text : "") {}  // NOLINT: converts like the framework's string
-  CString(const std::string& text) : text_(text) {}  // NOLINT
+  CString(const std::string& text) : text_(text) {}       // NOLINT
 
   int GetLength() const { return static_cast<int>(text_.size()); }
   bool IsEmpty() const { return text_.empty(); }

@@ -20,8 +20,8 @@ typedef bool (*AFX_DISPATCH)(CCmdTarget* target, WPARAM wParam, LPARAM lParam, L
 
 struct AFX_MSGMAP_ENTRY {
   UINT nMessage;  // WM_COMMAND, WM_NOTIFY, or the window message handled
-  UINT nCode;  // notification code, for WM_COMMAND and WM_NOTIFY entries
-  UINT nID;  // command or control id, for WM_COMMAND and WM_NOTIFY entries
+  UINT nCode;     // notification code, for WM_COMMAND and WM_NOTIFY entries
+  UINT nID;       // command or control id, for WM_COMMAND and WM_NOTIFY entries
   UINT nLastID;
   AFX_DISPATCH pfnDispatch;
 };
@@ -115,26 +115,26 @@ bool HScroll(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
 }  // namespace afx
 
 // In a class: declares its map.
-#define DECLARE_MESSAGE_MAP()                        \
- protected:                                          \
-  static const AFX_MSGMAP* GetThisMessageMap();      \
-  const AFX_MSGMAP* GetMessageMap() const override;  \
-                                                     \
+#define DECLARE_MESSAGE_MAP()                       \
+ protected:                                         \
+  static const AFX_MSGMAP* GetThisMessageMap();     \
+  const AFX_MSGMAP* GetMessageMap() const override; \
+                                                    \
  private:
 
 // The map itself, in the class's source file.
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                     \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
   const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
     typedef theClass ThisClass [[maybe_unused]];                                    \
     typedef baseClass TheBaseClass;                                                 \
     static const AFX_MSGMAP_ENTRY entries[] = {
-#define END_MESSAGE_MAP()                                                       \
-  { 0, 0, 0, 0, nullptr }                                                       \
-  }                                                                             \
-  ;                                                                             \
+#define END_MESSAGE_MAP()                                                        \
+  { 0, 0, 0, 0, nullptr }                                                        \
+  }                                                                              \
+  ;                                                                              \
   static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, &entries[0]}; \
-  return &map;                                                                  \
+  return &map;                                                                   \
   }
 
 // Window messages, to the handler of the framework's name.

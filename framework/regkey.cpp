@@ -32,8 +32,7 @@ LONG CRegKey::QueryValue(const char* pszValueName, DWORD* pdwType, void* pData, 
 }
 
 LONG CRegKey::SetDWORDValue(const char* pszValueName, DWORD dwValue) {
-  return ::RegSetValueExA(m_hKey, pszValueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue),
-                          sizeof(DWORD));
+  return ::RegSetValueExA(m_hKey, pszValueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof(DWORD));
 }
 
 LONG CRegKey::Close() {

@@ -1,11 +1,10 @@
 #include "winapp.h"
 
-
 #include "afxres.h"
 #include "afxstate.h"
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-  ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
 CWinApp::CWinApp(const char* lpszAppName) {

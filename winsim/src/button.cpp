@@ -22,8 +22,7 @@ DWORD TypeOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STY
 bool IsRadio(DWORD type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
 
 bool IsCheckable(DWORD type) {
-  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||
-         IsRadio(type);
+  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE || IsRadio(type);
 }
 
 // An automatic radio button clears the other automatic radio buttons of its
@@ -113,9 +112,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KEYUP:
       if (wParam == ' ' && DataOf(hwnd).pushed) SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
       return 0;
-    case WM_SETTEXT:
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_SETTEXT: InvalidateRect(hwnd, nullptr, FALSE); return DefWindowProcA(hwnd, message, wParam, lParam);
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
   }
 }

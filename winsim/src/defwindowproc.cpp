@@ -16,9 +16,7 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) window->text = cs->lpszName;
       return TRUE;
     }
-    case WM_SETTEXT:
-      window->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-      return TRUE;
+    case WM_SETTEXT: window->text = lParam ? reinterpret_cast<const char*>(lParam) : ""; return TRUE;
     case WM_GETTEXT: {
       if (wParam == 0) return 0;
       size_t count = std::min(window->text.size(), static_cast<size_t>(wParam) - 1);

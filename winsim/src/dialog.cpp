@@ -83,8 +83,8 @@ LRESULT DefaultDialogProcessing(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lPara
     case DM_SETDEFID: InfoOf(hDlg).defaultId = static_cast<int>(wParam); return TRUE;
     case DM_GETDEFID: return MAKELONG(InfoOf(hDlg).defaultId, DC_HASDEFID);
     case WM_NEXTDLGCTL: {
-      HWND next = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                 : GetNextDlgTabItem(hDlg, GetFocus(), wParam ? TRUE : FALSE);
+      HWND next =
+          LOWORD(lParam) ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(hDlg, GetFocus(), wParam ? TRUE : FALSE);
       SetDialogFocus(hDlg, next);
       return 0;
     }
@@ -132,8 +132,8 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTe
   std::string className = tmpl.className.empty() ? "#32770" : tmpl.className;
   SetPendingDialog(&info);
   HWND dialog = CreateWindowExA(tmpl.exStyle, className.c_str(), tmpl.title.c_str(), tmpl.style & ~WS_VISIBLE,
-                                mapX(tmpl.x), mapY(tmpl.y), mapX(tmpl.cx) + kFrameWidth,
-                                mapY(tmpl.cy) + kFrameHeight, hWndParent, nullptr, hInstance, nullptr);
+                                mapX(tmpl.x), mapY(tmpl.y), mapX(tmpl.cx) + kFrameWidth, mapY(tmpl.cy) + kFrameHeight,
+                                hWndParent, nullptr, hInstance, nullptr);
   SetPendingDialog(nullptr);
   if (!dialog) return nullptr;
   SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(lpDialogFunc));
@@ -143,8 +143,7 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTe
     std::string text = item.textOrdinal ? "#" + std::to_string(item.textOrdinal) : item.text;
     HWND control = CreateWindowExA(item.exStyle | WS_EX_NOPARENTNOTIFY, item.className.c_str(), text.c_str(),
                                    item.style | WS_CHILD, mapX(item.x), mapY(item.y), mapX(item.cx), mapY(item.cy),
-                                   dialog, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), hInstance,
-                                   nullptr);
+                                   dialog, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), hInstance, nullptr);
     if (!control) {
       DestroyWindow(dialog);
       return nullptr;
@@ -353,10 +352,7 @@ BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect) {
 LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(kSystemBaseX, kSystemBaseY); }
 
 int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
-  static const char* const kIcons[] = {"",
-                                       " MB_ICONHAND",
-                                       " MB_ICONQUESTION",
-                                       " MB_ICONEXCLAMATION",
+  static const char* const kIcons[] = {"", " MB_ICONHAND", " MB_ICONQUESTION", " MB_ICONEXCLAMATION",
                                        " MB_ICONASTERISK"};
   UINT icon = (uType & MB_ICONMASK) >> 4;
   std::string text = "MessageBoxA " + Quoted(lpText ? lpText : "") + " caption " +

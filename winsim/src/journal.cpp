@@ -48,8 +48,7 @@ std::string SideBySide(const std::vector<Entry>& expected, const std::vector<Ent
   for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
     std::string left = text(expected, i);
     std::string right = text(actual, i);
-    out << (left == right ? "   " : "=> ") << left << std::string(width - left.size(), ' ') << " | " << right
-        << "\n";
+    out << (left == right ? "   " : "=> ") << left << std::string(width - left.size(), ' ') << " | " << right << "\n";
   }
   return out.str();
 }

@@ -173,8 +173,8 @@ DWORD WINAPI CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck) {
   MenuItem* item = FindItem(hMenu, uIDCheckItem, uCheck);
   std::string where = (uCheck & MF_BYPOSITION) ? "position " : "";
   if (!item) {
-    S().journal.Record(Kind::Menu, "CheckMenuItem " + where + std::to_string(uIDCheckItem) + " " +
-                                       CheckName(uCheck) + " (no such item)");
+    S().journal.Record(Kind::Menu, "CheckMenuItem " + where + std::to_string(uIDCheckItem) + " " + CheckName(uCheck) +
+                                       " (no such item)");
     return 0xFFFFFFFF;
   }
   DWORD previous = item->flags & MF_CHECKED;
@@ -231,8 +231,8 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   SendMessageA(hWnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
   SendMessageA(hWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   SendMessageA(hWnd, WM_EXITMENULOOP, TRUE, 0);
-  S().journal.Record(Kind::Menu, chosen ? "popup menu closed: chose " + std::to_string(chosen)
-                                        : "popup menu closed without a choice");
+  S().journal.Record(
+      Kind::Menu, chosen ? "popup menu closed: chose " + std::to_string(chosen) : "popup menu closed without a choice");
   if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (chosen && !(uFlags & TPM_NONOTIFY)) PostMessageA(hWnd, WM_COMMAND, chosen, 0);
   return TRUE;

@@ -228,8 +228,8 @@ LSTATUS WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
   auto parent = Walk(root, parentPath, false);
   auto key = parent ? Walk(parent, leaf, false) : nullptr;
   if (!key) return result(ERROR_FILE_NOT_FOUND);
-  bool hasSubkeys = std::any_of(key->subkeys.begin(), key->subkeys.end(),
-                                [](const auto& entry) { return !entry.second->deleted; });
+  bool hasSubkeys =
+      std::any_of(key->subkeys.begin(), key->subkeys.end(), [](const auto& entry) { return !entry.second->deleted; });
   if (hasSubkeys) return result(ERROR_ACCESS_DENIED);
   key->deleted = true;
   parent->subkeys.erase(Upper(leaf));

@@ -30,7 +30,8 @@ ResourceName FromNarrow(const char* text) {
     result.isId = true;
     result.id = static_cast<WORD>(std::atoi(text + 1));
   } else {
-    for (const char* c = text; *c; ++c) result.name += static_cast<char16_t>(std::toupper(static_cast<unsigned char>(*c)));
+    for (const char* c = text; *c; ++c)
+      result.name += static_cast<char16_t>(std::toupper(static_cast<unsigned char>(*c)));
   }
   return result;
 }
@@ -129,7 +130,7 @@ void LoadModule(const std::string& resPath, const std::string& fileName) {
     in.ReadNameOrId(&resource.nameId, &resource.name);
     in.Align();
     in.Read<DWORD>();  // data version
-    in.Read<WORD>();  // memory flags
+    in.Read<WORD>();   // memory flags
     resource.language = in.Read<WORD>();
     in.Seek(start + headerSize);
     resource.data = in.Bytes(dataSize);

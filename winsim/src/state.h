@@ -38,7 +38,7 @@ struct WindowClass {
 };
 
 struct DialogInfo {
-  int baseUnitX = 6;  // average character width of the dialog font, pixels
+  int baseUnitX = 6;   // average character width of the dialog font, pixels
   int baseUnitY = 12;  // character height, pixels
   HWND savedFocus = nullptr;
   int defaultId = IDOK;  // DM_GETDEFID reports IDOK until DM_SETDEFID
@@ -53,8 +53,8 @@ struct Window {
   DWORD style = 0;
   DWORD exStyle = 0;
   std::string text;
-  HWND parent = nullptr;  // child windows
-  HWND owner = nullptr;  // top-level windows
+  HWND parent = nullptr;       // child windows
+  HWND owner = nullptr;        // top-level windows
   std::vector<HWND> children;  // in Z order: the first created is on top
   LONG_PTR id = 0;
   HINSTANCE instance = nullptr;
@@ -85,9 +85,9 @@ struct RegistryValue {
 };
 
 struct RegistryKey {
-  std::map<std::string, RegistryValue> values;  // by upper-case name
+  std::map<std::string, RegistryValue> values;                  // by upper-case name
   std::map<std::string, std::shared_ptr<RegistryKey>> subkeys;  // by upper-case name
-  std::string path;  // as first created, for the journal
+  std::string path;                                             // as first created, for the journal
   bool deleted = false;
   bool denyWrite = false;
 };

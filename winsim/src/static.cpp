@@ -38,9 +38,7 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     }
     case STM_GETICON: return reinterpret_cast<LRESULT>(DataOf(hwnd).icon);
     case WM_GETDLGCODE: return DLGC_STATIC;
-    case WM_SETTEXT:
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_SETTEXT: InvalidateRect(hwnd, nullptr, FALSE); return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_LBUTTONUP:
       if (GetWindowLongA(hwnd, GWL_STYLE) & SS_NOTIFY) NotifyParent(hwnd, STN_CLICKED);
       return 0;

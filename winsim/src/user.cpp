@@ -20,8 +20,7 @@ POINT CentreOf(HWND hwnd) {
 const TrayIcon& TheTrayIcon() {
   const std::vector<TrayIcon>& icons = S().trayIcons;
   if (icons.size() != 1) {
-    Fatal("the test acts on the tray icon, but the notification area holds " + std::to_string(icons.size()) +
-          " icons");
+    Fatal("the test acts on the tray icon, but the notification area holds " + std::to_string(icons.size()) + " icons");
   }
   return icons.front();
 }

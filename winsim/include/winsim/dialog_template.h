@@ -16,8 +16,8 @@ struct DialogItemTemplate {
   short x = 0, y = 0, cx = 0, cy = 0;
   DWORD id = 0;
   std::string className;  // "Button", "Edit", "Static", "ComboBox", ... or the class named in the template
-  std::string text;  // empty when the template gives an ordinal
-  WORD textOrdinal = 0;  // a resource id in place of the text (an icon static's icon)
+  std::string text;       // empty when the template gives an ordinal
+  WORD textOrdinal = 0;   // a resource id in place of the text (an icon static's icon)
 };
 
 struct DialogTemplate {
