@@ -1,8 +1,8 @@
 // The framework's control classes: thin wrappers over the controls' messages.
 #pragma once
 
-#include <commctrl.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include "wnd.h"
 

@@ -21,9 +21,10 @@ class CWinApp : public CCmdTarget {
   CWnd* m_pMainWnd = nullptr;
   const char* m_pszAppName = nullptr;
 
- protected:
+  // The ID_HELP command; this program has no help file.
   void OnHelp() {}
 
+ protected:
   static const AFX_MSGMAP* GetThisMessageMap();
   const AFX_MSGMAP* GetMessageMap() const override;
 

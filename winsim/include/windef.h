@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #define WINAPI
+#define __cdecl
 #define CALLBACK
 #define APIENTRY
 #define CONST const

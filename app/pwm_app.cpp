@@ -1,0 +1,26 @@
+#include "pwm_app.h"
+
+#include <afxres.h>
+
+#include "pwm_dlg.h"
+
+BEGIN_MESSAGE_MAP(C_PWM_SampleApp, CWinAppEx)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+C_PWM_SampleApp theApp;
+
+C_PWM_SampleApp::C_PWM_SampleApp() : CWinAppEx(TRUE) {}
+
+C_PWM_SampleApp::~C_PWM_SampleApp() = default;
+
+// Runs the control panel for the whole life of the process. FALSE tells the
+// framework to end the process instead of starting a message loop of its own.
+BOOL C_PWM_SampleApp::InitInstance() {
+  AfxEnableControlContainer();
+  C_PWM_SampleDlg dlg;
+  m_pMainWnd = &dlg;
+  dlg.DoModal();
+  m_pMainWnd = nullptr;
+  return FALSE;
+}

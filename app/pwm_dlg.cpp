@@ -1,0 +1,81 @@
+#include "pwm_dlg.h"
+
+#include <R412_PWM_SDK.h>
+#include <settings.h>
+#include <winapp.h>
+
+#include "pwm_tables.h"
+
+BEGIN_MESSAGE_MAP(C_PWM_SampleDlg, CTrayDialog)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_WM_CLOSE()
+ON_COMMAND(ID_TRAY_DUTYCYCLE0, &C_PWM_SampleDlg::OnTrayDutyCycle0)
+ON_COMMAND(ID_TRAY_DUTYCYCLE25, &C_PWM_SampleDlg::OnTrayDutyCycle25)
+ON_COMMAND(ID_TRAY_DUTYCYCLE50, &C_PWM_SampleDlg::OnTrayDutyCycle50)
+ON_COMMAND(ID_TRAY_DUTYCYCLE75, &C_PWM_SampleDlg::OnTrayDutyCycle75)
+ON_COMMAND(ID_TRAY_DUTYCYCLE100, &C_PWM_SampleDlg::OnTrayDutyCycle100)
+ON_BN_CLICKED(IDC_DUTY_0, &C_PWM_SampleDlg::OnDutyPreset)
+ON_BN_CLICKED(IDC_DUTY_25, &C_PWM_SampleDlg::OnDutyPreset)
+ON_BN_CLICKED(IDC_DUTY_50, &C_PWM_SampleDlg::OnDutyPreset)
+ON_BN_CLICKED(IDC_DUTY_75, &C_PWM_SampleDlg::OnDutyPreset)
+ON_BN_CLICKED(IDC_DUTY_100, &C_PWM_SampleDlg::OnDutyPreset)
+ON_NOTIFY(NM_CUSTOMDRAW, IDC_DUTY_SLIDER, &C_PWM_SampleDlg::OnSliderCustomDraw)
+ON_BN_CLICKED(IDC_DUTY_LABEL, &C_PWM_SampleDlg::OnDutyLabelClicked)
+ON_WM_HSCROLL()
+ON_WM_POWERBROADCAST()
+ON_CBN_SELCHANGE(IDC_FREQ_LIST, &C_PWM_SampleDlg::OnFreqListSelChange)
+ON_CBN_SELCHANGE(IDC_PORT_LIST, &C_PWM_SampleDlg::OnPortListSelChange)
+ON_BN_CLICKED(IDC_PWM_ENABLE, &C_PWM_SampleDlg::OnPwmEnableClicked)
+ON_EN_CHANGE(IDC_CUSTOM_FREQ, &C_PWM_SampleDlg::OnCustomFreqChange)
+END_MESSAGE_MAP()
+
+C_PWM_SampleDlg::C_PWM_SampleDlg(CWnd* pParent)
+    : CTrayDialog(IDD_R412_PWM_SAMPLE_DIALOG, pParent),
+      m_hIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME))) {}
+
+C_PWM_SampleDlg::~C_PWM_SampleDlg() = default;
+
+void C_PWM_SampleDlg::DoDataExchange(CDataExchange* pDX) {
+  DDX_Radio(pDX, IDC_DUTY_0, m_nDutyPreset);
+  DDX_Control(pDX, IDC_DUTY_SLIDER, m_slider);
+  DDX_Control(pDX, IDC_DUTY_LABEL, m_dutyLabel);
+  DDX_Control(pDX, IDC_FREQ_LIST, m_freqList);
+  DDX_Control(pDX, IDC_PWM_ENABLE, m_enableCheck);
+  DDX_Control(pDX, IDC_PORT_LIST, m_portList);
+  DDX_Text(pDX, IDC_CUSTOM_FREQ, m_strFreq);
+  DDV_MaxChars(pDX, m_strFreq, 5);
+}
+
+std::optional<int> C_PWM_SampleDlg::PortNumberFromSelection(int selection) {
+  if (selection < 0 || selection >= kPortCount) return std::nullopt;
+  return kPorts[selection].number;
+}
+
+CString C_PWM_SampleDlg::DutyText(int duty) {
+  CString text;
+  text.Format("%d", duty);
+  return text + "%";
+}
+
+// Reads the controls into the state: port (left as it was when the list has
+// no valid selection), duty and frequency selection. Returns the port list's
+// raw selection, which is what the settings store keeps.
+int C_PWM_SampleDlg::CollectState() {
+  int portSel = m_portList.GetCurSel();
+  CollectStateFrom(portSel);
+  return portSel;
+}
+
+// The rest of CollectState, for the handlers that read the port list's
+// selection before touching other controls.
+void C_PWM_SampleDlg::CollectStateFrom(int portSel) {
+  if (std::optional<int> port = PortNumberFromSelection(portSel)) m_nPort = *port;
+  m_nDuty = m_slider.GetPos();
+  m_nFreqIndex = m_freqList.GetCurSel();
+}
+
+void C_PWM_SampleDlg::SendToDevice() { ZETPWM(m_nPort, m_bEnable, m_nAppliedFreq, m_nDuty); }
+
+void C_PWM_SampleDlg::SaveSettings(int portSel) { ::SaveSettings({portSel, m_nFreqIndex, m_nFreq, m_nDuty}); }

@@ -1,0 +1,82 @@
+// The control panel: port, frequency, enable and duty-cycle controls. Every
+// change is sent to the board at once and the four settings are saved.
+#pragma once
+
+#include <optional>
+
+#include <controls.h>
+#include <ddx.h>
+#include <tray_dialog.h>
+
+#include "resource.h"
+
+class C_PWM_SampleDlg : public CTrayDialog {
+ public:
+  explicit C_PWM_SampleDlg(CWnd* pParent = nullptr);
+  ~C_PWM_SampleDlg() override;
+
+  // Port list selection to the port number the board receives; none for a
+  // selection outside the list (CB_ERR included).
+  static std::optional<int> PortNumberFromSelection(int selection);
+  // The duty label's text: "75%".
+  static CString DutyText(int duty);
+
+  // Dialog data. The six numbers get their values during start-up.
+  HICON m_hIcon;
+  int m_nDutyPreset = -1;  // place of the checked preset button, -1 for none
+  CSliderCtrl m_slider;
+  CStatic m_dutyLabel;
+  int m_nPort = 0;         // port number, not a list index
+  BOOL m_bEnable = 0;      // PWM output on (1) or off (0)
+  int m_nDuty = 0;         // percent
+  int m_nAppliedFreq = 0;  // hertz; the frequency the next device call carries
+  int m_nFreqIndex = 0;    // frequency list selection, -1 for none
+  int m_nFreq = 0;         // hertz; the frequency that is stored
+  CComboBox m_freqList;
+  CButton m_enableCheck;
+  CComboBox m_portList;
+  CString m_strFreq;      // exchanged with the custom-frequency box
+  CString m_strFreqText;  // written into the box with SetWindowText
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+
+  // Shared by the handlers.
+  int CollectState();
+  void CollectStateFrom(int portSel);
+  void SendToDevice();
+  void SaveSettings(int portSel);
+
+  // Start-up.
+  void AddAboutItem();
+  void RestoreSettings();
+  void TakeDefaultSettings();
+
+  // Duty cycle.
+  void OnDutyPreset();
+  void OnTrayDutyCycle0();
+  void OnTrayDutyCycle25();
+  void OnTrayDutyCycle50();
+  void OnTrayDutyCycle75();
+  void OnTrayDutyCycle100();
+  void ApplyTrayPreset(int preset);
+  void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
+  void OnSliderCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
+  void OnDutyLabelClicked();
+
+  // Port, frequency and enable.
+  void OnFreqListSelChange();
+  void OnPortListSelChange();
+  void OnPwmEnableClicked();
+  void OnCustomFreqChange();
+
+  // Window behaviour.
+  void OnSysCommand(UINT nID, LPARAM lParam);
+  void OnPaint();
+  HCURSOR OnQueryDragIcon();
+  void OnClose();
+  UINT OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData);
+
+  DECLARE_MESSAGE_MAP()
+};

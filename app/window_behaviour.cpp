@@ -1,0 +1,43 @@
+// Window-level behaviour of the control panel: the About item, painting the
+// minimised window, closing into the tray, and resuming from sleep.
+#include "about_dlg.h"
+#include "pwm_dlg.h"
+
+void C_PWM_SampleDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+  if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+    CAboutDlg about;
+    about.DoModal();
+    return;
+  }
+  CTrayDialog::OnSysCommand(nID, lParam);
+}
+
+// A minimised window shows the icon centred in its client area.
+void C_PWM_SampleDlg::OnPaint() {
+  if (!IsIconic()) {
+    CTrayDialog::OnPaint();
+    return;
+  }
+  CPaintDC dc(this);
+  SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+  int cxIcon = GetSystemMetrics(SM_CXICON);
+  int cyIcon = GetSystemMetrics(SM_CYICON);
+  RECT rect;
+  GetClientRect(&rect);
+  int x = (rect.right - rect.left - cxIcon + 1) / 2;
+  int y = (rect.bottom - rect.top - cyIcon + 1) / 2;
+  dc.DrawIcon(x, y, m_hIcon);
+}
+
+HCURSOR C_PWM_SampleDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+
+// The close box, Alt+F4 and the system menu's Close put the window into the
+// tray; the program ends only by Enter or Escape.
+void C_PWM_SampleDlg::OnClose() { PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); }
+
+// After a resume from sleep the board may have lost its setting: send the
+// current one again, without reading the controls or saving.
+UINT C_PWM_SampleDlg::OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData) {
+  if (nPowerEvent == PBT_APMRESUMEAUTOMATIC) SendToDevice();
+  return CTrayDialog::OnPowerBroadcast(nPowerEvent, nEventData);
+}

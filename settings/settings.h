@@ -1,0 +1,35 @@
+// The settings store: four REG_DWORD values under HKEY_CURRENT_USER\Software\PWM
+// that the next start restores. Every operation opens and closes its own key.
+#pragma once
+
+#include <functional>
+
+// Key and value names, in the order the values are written.
+constexpr char kSettingsKey[] = "Software\\PWM";
+constexpr char kPortValue[] = "Port";      // port list selection index, -1 for none
+constexpr char kFreqIdValue[] = "FreqID";  // frequency list selection index, 0 is "Customize"
+constexpr char kFreqValue[] = "Freq";      // frequency in hertz
+constexpr char kDutyValue[] = "Value";     // duty cycle in percent
+
+struct StoredSettings {
+  int port;
+  int freqIndex;
+  int freq;
+  int duty;
+};
+
+// "Port 14", "200 Hz", 200 Hz, 50 %: written when the key has to be created,
+// and what a value that is missing or not 4 bytes long reads as.
+constexpr StoredSettings kDefaultSettings = {6, 7, 200, 50};
+
+enum class SettingsOrigin { Opened, Created };
+
+// A later start: reads the four values into `stored` and returns Opened.
+// A first start (the key does not open, for whatever reason): creates the key,
+// runs `takeDefaults`, stores kDefaultSettings and returns Created. Failures are
+// silent.
+SettingsOrigin LoadSettings(StoredSettings& stored, const std::function<void()>& takeDefaults);
+
+// Writes all four values; never creates the key, and writes nothing when it
+// does not open.
+void SaveSettings(const StoredSettings& settings);

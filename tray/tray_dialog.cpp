@@ -1,0 +1,127 @@
+#include "tray_dialog.h"
+
+#include <cstring>
+
+// The record is the complete ANSI one (up to hBalloonIcon): 508 bytes in the
+// 32-bit program.
+static_assert(sizeof(void*) != 4 || sizeof(NOTIFYICONDATAA) == 508, "NOTIFYICONDATAA is 508 bytes on 32-bit Windows");
+
+BEGIN_MESSAGE_MAP(CTrayDialog, CDialog)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_SYSCOMMAND()
+ON_MESSAGE(WM_TRAYNOTIFY, &CTrayDialog::OnTrayNotify)
+END_MESSAGE_MAP()
+
+// The tray dialog never gives the framework a parent: a dialog that hides
+// into the tray must not be owned (and hidden or disabled) by another window.
+CTrayDialog::CTrayDialog(UINT nIDTemplate, CWnd*) : CDialog(nIDTemplate, nullptr) {
+  std::memset(&m_nid, 0, sizeof m_nid);
+  m_nid.cbSize = sizeof m_nid;
+  m_nid.uID = kTrayIconId;
+  m_nid.uFlags = NIF_MESSAGE;
+  m_nid.uCallbackMessage = WM_TRAYNOTIFY;
+}
+
+CTrayDialog::~CTrayDialog() { m_trayMenu.DestroyMenu(); }
+
+void CTrayDialog::SetTrayIcon(HICON icon) {
+  if (!icon) return;
+  m_nid.hIcon = icon;
+  m_nid.uFlags |= NIF_ICON;
+}
+
+// A tip longer than the record's 127 characters is cut there.
+void CTrayDialog::SetTrayTip(const char* text) {
+  if (!text) return;
+  size_t length = std::strlen(text);
+  if (length > sizeof m_nid.szTip - 1) length = sizeof m_nid.szTip - 1;
+  std::memcpy(m_nid.szTip, text, length);
+  m_nid.szTip[length] = '\0';
+  m_nid.uFlags |= NIF_TIP;
+}
+
+BOOL CTrayDialog::SetTrayMenu(UINT nIDMenu) {
+  m_trayMenu.DestroyMenu();
+  return m_trayMenu.LoadMenu(nIDMenu);
+}
+
+int CTrayDialog::OnCreate(LPCREATESTRUCTA lpCreateStruct) {
+  if (CDialog::OnCreate(lpCreateStruct) == -1) return -1;
+  m_nid.hWnd = m_hWnd;
+  m_nid.uID = kTrayIconId;
+  return 0;
+}
+
+void CTrayDialog::OnDestroy() {
+  CDialog::OnDestroy();
+  if (m_nid.hWnd && m_nid.uID != 0 && m_bInTray) {
+    Shell_NotifyIconA(NIM_DELETE, &m_nid);
+    m_bInTray = FALSE;
+  }
+}
+
+// Minimise hides the window behind the tray icon instead; a failed NIM_ADD
+// leaves the window as it was and the next minimise tries again.
+void CTrayDialog::OnSysCommand(UINT nID, LPARAM lParam) {
+  if (!m_bMinimizeToTray || (nID & 0xFFF0) != SC_MINIMIZE) {
+    CDialog::OnSysCommand(nID, lParam);
+    return;
+  }
+  if (m_bInTray) return;
+  if (!Shell_NotifyIconA(NIM_ADD, &m_nid)) return;
+  m_bInTray = TRUE;
+  ShowWindow(SW_HIDE);
+}
+
+namespace {
+
+struct TrayMouseEntry {
+  LPARAM message;
+  void (CTrayDialog::*operation)(POINT);
+};
+
+constexpr TrayMouseEntry kTrayMouse[] = {
+    {WM_CONTEXTMENU, &CTrayDialog::OnTrayRButtonDown}, {WM_MOUSEMOVE, &CTrayDialog::OnTrayMouseMove},
+    {WM_LBUTTONDOWN, &CTrayDialog::OnTrayLButtonDown}, {WM_LBUTTONDBLCLK, &CTrayDialog::OnTrayLButtonDblClk},
+    {WM_RBUTTONDOWN, &CTrayDialog::OnTrayRButtonDown}, {WM_RBUTTONDBLCLK, &CTrayDialog::OnTrayRButtonDblClk},
+};
+
+}  // namespace
+
+// The shell's callback: wParam is the icon id, lParam the mouse message.
+LRESULT CTrayDialog::OnTrayNotify(WPARAM wParam, LPARAM lParam) {
+  UpdateData(TRUE);
+  if (wParam != kTrayIconId) return 0;
+  for (const TrayMouseEntry& entry : kTrayMouse) {
+    if (entry.message != lParam) continue;
+    POINT pt{0, 0};
+    if (!GetCursorPos(&pt)) pt = POINT{0, 0};
+    (this->*entry.operation)(pt);
+    break;
+  }
+  return 1;
+}
+
+void CTrayDialog::OnTrayLButtonDown(POINT) {}
+void CTrayDialog::OnTrayRButtonDblClk(POINT) {}
+void CTrayDialog::OnTrayMouseMove(POINT) {}
+
+void CTrayDialog::OnTrayLButtonDblClk(POINT) {
+  if (!m_bMinimizeToTray || !m_bInTray) return;
+  if (!Shell_NotifyIconA(NIM_DELETE, &m_nid)) return;
+  m_bInTray = FALSE;
+  ShowWindow(SW_SHOW);
+}
+
+// Without a loaded menu, or one without a first popup, there is nothing to
+// show and nothing happens.
+void CTrayDialog::OnTrayRButtonDown(POINT pt) {
+  CMenu* popup = m_trayMenu.GetSubMenu(0);
+  if (!popup) return;
+  // The foreground window and the WM_NULL afterwards let the menu close when
+  // the user clicks elsewhere.
+  SetForegroundWindow();
+  popup->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, this);
+  PostMessage(WM_NULL, 0, 0);
+}

@@ -1,0 +1,47 @@
+// A dialog that lives in the notification area: the minimise command hides it
+// behind a tray icon, a double-click on the icon brings it back, a right-click
+// opens the tray menu, and the icon's mouse events reach five overridable
+// operations.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <dialog.h>
+#include <menu.h>
+
+// The shell's callback message for the tray icon.
+constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
+// The one icon a tray dialog shows.
+constexpr UINT kTrayIconId = 1;
+
+class CTrayDialog : public CDialog {
+ public:
+  explicit CTrayDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+  ~CTrayDialog() override;
+
+  // Configuration, for the derived dialog's OnInitDialog, before the icon is
+  // first shown.
+  void SetTrayIcon(HICON icon);
+  void SetTrayTip(const char* text);
+  BOOL SetTrayMenu(UINT nIDMenu);
+
+  virtual void OnTrayLButtonDown(POINT pt);
+  virtual void OnTrayLButtonDblClk(POINT pt);
+  virtual void OnTrayRButtonDown(POINT pt);
+  virtual void OnTrayRButtonDblClk(POINT pt);
+  virtual void OnTrayMouseMove(POINT pt);
+
+ protected:
+  BOOL m_bMinimizeToTray = TRUE;
+  BOOL m_bInTray = FALSE;
+  NOTIFYICONDATAA m_nid;
+  CMenu m_trayMenu;
+
+  int OnCreate(LPCREATESTRUCTA lpCreateStruct);
+  void OnDestroy();
+  void OnSysCommand(UINT nID, LPARAM lParam);
+  LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+
+  DECLARE_MESSAGE_MAP()
+};
