@@ -15,7 +15,6 @@ struct AfxState {
   CWinApp* app = nullptr;
   HINSTANCE resourceHandle = nullptr;
   bool controlContainer = false;
-  bool commonControls = false;
 
   // The message being handled now, for CWnd::Default.
   MSG lastMessage{};

@@ -14,12 +14,10 @@ END_MESSAGE_MAP()
 namespace {
 
 // The common controls the dialogs use (the trackbar) are registered before
-// the first dialog is created.
+// each dialog is created; registering again is harmless.
 void EnsureCommonControls() {
-  AfxState& state = AfxGetState();
-  if (state.commonControls) return;
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
-  state.commonControls = InitCommonControlsEx(&controls) != FALSE;
+  InitCommonControlsEx(&controls);
 }
 
 }  // namespace
