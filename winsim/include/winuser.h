@@ -72,6 +72,10 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
 #define WM_HSCROLL 0x0114
+// Scroll bar codes of WM_HSCROLL.
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_ENDSCROLL 8
 #define WM_VSCROLL 0x0115
 #define WM_INITMENU 0x0116
 #define WM_INITMENUPOPUP 0x0117

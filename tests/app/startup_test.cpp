@@ -1,0 +1,121 @@
+// Start-up of the control panel: what the board receives, what is stored, and
+// what the panel shows once it has started.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "program.h"
+#include "pwm_dlg.h"
+#include "sequence.h"
+#include "winsim/environment.h"
+#include "winsim/user.h"
+
+namespace program_test {
+namespace {
+
+using winsim::Entry;
+using winsim::Kind;
+
+struct Stored {
+  int port, freqId, freq, duty;
+};
+
+struct Shown {
+  int portSel, freqSel;
+  bool editEnabled;
+  std::string editText;
+  int slider;
+  std::string label;
+  int checkedPreset;  // -1: no radio button checked
+};
+
+struct StartCase {
+  const char* name;
+  std::optional<Stored> stored;  // none: a first start
+  std::vector<Entry> expected;   // device calls and saves
+  Shown shown;
+};
+
+const int kRadios[] = {IDC_DUTY_0, IDC_DUTY_25, IDC_DUTY_50, IDC_DUTY_75, IDC_DUTY_100};
+
+const StartCase kStarts[] = {
+    {"FirstStart",
+     std::nullopt,
+     {Init(), KeyCreated(), Save(6, 7, 200, 50), Call(14, 1, 200, 50), Save(6, 7, 200, 50), Call(14, 1, 200, 50),
+      Call(14, 1, 200, 50), Save(6, 7, 200, 50)},
+     {6, 7, false, "200", 50, "50%", 2}},
+    {"Duty37IsNotAPreset",
+     Stored{4, 1, 20000, 37},
+     {Init(), Save(4, 1, 20000, 37), Call(5, 1, 20000, 37), Call(5, 1, 20000, 37), Save(4, 1, 20000, 37),
+      Call(5, 1, 20000, 37)},
+     {4, 1, false, "20000", 37, "37%", -1}},
+    {"Duty75AppliesItsPreset",
+     Stored{4, 1, 20000, 75},
+     {Init(), Save(4, 1, 20000, 75), Call(5, 1, 20000, 75), Call(5, 1, 20000, 75), Save(4, 1, 20000, 75),
+      Call(5, 1, 20000, 75), Call(5, 1, 20000, 75), Save(4, 1, 20000, 75)},
+     {4, 1, false, "20000", 75, "75%", 3}},
+    {"CustomFrequencyEnablesTheBox",
+     Stored{0, 0, 1234, 37},
+     {Init(), Save(0, 0, 1234, 37), Call(0, 1, 1234, 37), Call(0, 1, 1234, 37), Save(0, 0, 1234, 37),
+      Call(0, 1, 1234, 37)},
+     {0, 0, true, "1234", 37, "37%", -1}},
+    {"DutyAbove100IsClamped",
+     Stored{7, 8, 100, 150},
+     {Init(), Save(7, 8, 100, 100), Call(15, 1, 100, 100), Call(15, 1, 100, 100), Save(7, 8, 100, 100),
+      Call(15, 1, 100, 100), Call(15, 1, 100, 100), Save(7, 8, 100, 100)},
+     {7, 8, false, "100", 100, "100%", 4}},
+    {"NegativeDutyIsClampedToZero",
+     Stored{2, 3, 5000, -20},
+     {Init(), Save(2, 3, 5000, 0), Call(2, 1, 5000, 0), Call(2, 1, 5000, 0), Save(2, 3, 5000, 0), Call(2, 1, 5000, 0),
+      Call(2, 1, 5000, 0), Save(2, 3, 5000, 0)},
+     {2, 3, false, "5000", 0, "0%", 0}},
+    {"PortIndex9IsSentAsThePort",
+     Stored{9, 1, 20000, 37},
+     {Init(), Save(-1, 1, 20000, 37), Call(9, 1, 20000, 37), Call(9, 1, 20000, 37), Save(-1, 1, 20000, 37),
+      Call(9, 1, 20000, 37)},
+     {-1, 1, false, "20000", 37, "37%", -1}},
+    {"PortIndexMinus1LeavesNoSelection",
+     Stored{-1, 1, 20000, 37},
+     {Init(), Save(-1, 1, 20000, 37), Call(-1, 1, 20000, 37), Call(-1, 1, 20000, 37), Save(-1, 1, 20000, 37),
+      Call(-1, 1, 20000, 37)},
+     {-1, 1, false, "20000", 37, "37%", -1}},
+    {"FrequencyIndex12LeavesNoSelection",
+     Stored{6, 12, 200, 37},
+     {Init(), Save(6, -1, 200, 37), Call(14, 1, 200, 37), Call(14, 1, 200, 37), Save(6, -1, 200, 37),
+      Call(14, 1, 200, 37)},
+     {6, -1, false, "200", 37, "37%", -1}},
+};
+
+class StartupTest : public ProgramTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartupTest, SendsStoresAndShowsTheSettings) {
+  const StartCase& c = GetParam();
+  if (c.stored) StoreSettings(c.stored->port, c.stored->freqId, c.stored->freq, c.stored->duty);
+  Then([&] { winsim::user::DoubleClickTrayIcon(); });
+  Then([&] {
+    EXPECT_EQ(Selection(IDC_PORT_LIST), c.shown.portSel);
+    EXPECT_EQ(Selection(IDC_FREQ_LIST), c.shown.freqSel);
+    EXPECT_EQ(Enabled(IDC_CUSTOM_FREQ), c.shown.editEnabled);
+    EXPECT_EQ(Text(IDC_CUSTOM_FREQ), c.shown.editText);
+    EXPECT_EQ(SliderPosition(), c.shown.slider);
+    EXPECT_EQ(Text(IDC_DUTY_LABEL), c.shown.label);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Checked(kRadios[i]), i == c.shown.checkedPreset) << "preset " << i;
+    EXPECT_TRUE(Checked(IDC_PWM_ENABLE));
+    winsim::user::PressEscape(Panel());
+  });
+  RunProgram();
+
+  EXPECT_SEQUENCE(c.expected, DeviceAndSettings());
+  // The tray menu marks the applied preset, and nothing without one.
+  std::vector<Entry> marks;
+  if (c.shown.checkedPreset >= 0) marks = MenuMarks(c.shown.checkedPreset);
+  EXPECT_SEQUENCE(marks, winsim::GetJournal().Only({Kind::Menu}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StartupTest, ::testing::ValuesIn(kStarts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace program_test
