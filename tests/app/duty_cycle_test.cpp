@@ -55,19 +55,18 @@ std::vector<Entry> Join(std::initializer_list<std::vector<Entry>> parts) {
   return all;
 }
 
-HWND Slider() { return GetDlgItem(FindWindowA(nullptr, "R412 PWM Control"), IDC_DUTY_SLIDER); }
-HWND Control(int id) { return GetDlgItem(FindWindowA(nullptr, "R412 PWM Control"), id); }
+HWND Slider() { return Item(IDC_DUTY_SLIDER); }
 
 const DutyCase kCases[] = {
     {"PresetButtonSendsThenSaves",
      {4, 1, 20000, 37},
-     {[] { user::Click(Control(IDC_DUTY_50)); }},
+     {[] { user::Click(Item(IDC_DUTY_50)); }},
      {Call(5, 1, 20000, 50), Save(4, 1, 20000, 50)},
      MenuMarks(2),
      {50, "50%", 2}},
     {"CheckedPresetClickedAgainSendsAgain",
      {4, 1, 20000, 25},
-     {[] { user::Click(Control(IDC_DUTY_25)); }},
+     {[] { user::Click(Item(IDC_DUTY_25)); }},
      {Call(5, 1, 20000, 25), Save(4, 1, 20000, 25)},
      MenuMarks(1),
      {25, "25%", 1}},
@@ -96,32 +95,31 @@ const DutyCase kCases[] = {
      {100, "100%", 4}},
     {"MarksStayOnTheLastPresetWhileTheSliderMovesOn",
      {6, 7, 200, 37},
-     {[] { user::Click(Control(IDC_DUTY_25)); }, [] { user::DragSlider(Slider(), {30}); }},
+     {[] { user::Click(Item(IDC_DUTY_25)); }, [] { user::DragSlider(Slider(), {30}); }},
      Join({{Call(14, 1, 200, 25), Save(6, 7, 200, 25)}, Repeat({Call(14, 1, 200, 30), Save(6, 7, 200, 30)}, 4)}),
      MenuMarks(1),
      {30, "30%", 1}},
     {"PresetHandlerWithoutACheckedButtonDoesNothing",
      {6, 7, 200, 37},
      {[] {
-       HWND panel = FindWindowA(nullptr, "R412 PWM Control");
-       SendMessageA(panel, WM_COMMAND, MAKEWPARAM(IDC_DUTY_0, BN_CLICKED),
-                    reinterpret_cast<LPARAM>(Control(IDC_DUTY_0)));
+       HWND panel = Panel();
+       SendMessageA(panel, WM_COMMAND, MAKEWPARAM(IDC_DUTY_0, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_DUTY_0)));
      }},
      {},
      {},
      {37, "37%", -1}},
     {"PortListWithoutSelectionKeepsThePortAndStoresMinus1",
      {9, 7, 200, 37},
-     {[] { user::Click(Control(IDC_DUTY_0)); }},
+     {[] { user::Click(Item(IDC_DUTY_0)); }},
      {Call(9, 1, 200, 0), Save(-1, 7, 200, 0)},
      MenuMarks(0),
      {0, "0%", 0}},
     {"ScrollFromAnotherSourceSendsNothing",
      {6, 7, 200, 37},
      {[] {
-       HWND panel = FindWindowA(nullptr, "R412 PWM Control");
+       HWND panel = Panel();
        SendMessageA(panel, WM_HSCROLL, SB_LINEDOWN, 0);
-       SendMessageA(panel, WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(Control(IDC_CUSTOM_FREQ)));
+       SendMessageA(panel, WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(Item(IDC_CUSTOM_FREQ)));
      }},
      {},
      {},
@@ -181,7 +179,7 @@ TEST_F(TrayPresetTest, TrayCommandLeavesWindowHidden) {
 TEST_F(TrayPresetTest, TrayCommandWorksWhilePwmIsOff) {
   StoreSettings(6, 7, 200, 37);
   ShowPanelThenClearJournal();
-  Then([] { user::Click(Control(IDC_PWM_ENABLE)); });
+  Then([] { user::Click(Item(IDC_PWM_ENABLE)); });
   ClearJournal();
   Then([] {
     user::ChooseMenuItem(ID_TRAY_DUTYCYCLE0);

@@ -17,6 +17,7 @@ namespace {
 
 using winsim::Entry;
 using winsim::Kind;
+namespace user = winsim::user;
 
 struct Stored {
   int port, freqId, freq, duty;
@@ -93,7 +94,7 @@ class StartupTest : public ProgramTest, public ::testing::WithParamInterface<Sta
 TEST_P(StartupTest, SendsStoresAndShowsTheSettings) {
   const StartCase& c = GetParam();
   if (c.stored) StoreSettings(c.stored->port, c.stored->freqId, c.stored->freq, c.stored->duty);
-  Then([&] { winsim::user::DoubleClickTrayIcon(); });
+  Then([&] { user::DoubleClickTrayIcon(); });
   Then([&] {
     EXPECT_EQ(Selection(IDC_PORT_LIST), c.shown.portSel);
     EXPECT_EQ(Selection(IDC_FREQ_LIST), c.shown.freqSel);
@@ -103,7 +104,7 @@ TEST_P(StartupTest, SendsStoresAndShowsTheSettings) {
     EXPECT_EQ(Text(IDC_DUTY_LABEL), c.shown.label);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Checked(kRadios[i]), i == c.shown.checkedPreset) << "preset " << i;
     EXPECT_TRUE(Checked(IDC_PWM_ENABLE));
-    winsim::user::PressEscape(Panel());
+    user::PressEscape(Panel());
   });
   RunProgram();
 
@@ -116,6 +117,67 @@ TEST_P(StartupTest, SendsStoresAndShowsTheSettings) {
 
 INSTANTIATE_TEST_SUITE_P(Starts, StartupTest, ::testing::ValuesIn(kStarts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class StartupOrderTest : public ProgramTest {};
+
+// The minimise command posted during start-up is handled only once start-up
+// has returned: the panel shows, then goes into the tray, after every call and
+// save of start-up.
+TEST_F(StartupOrderTest, PanelGoesIntoTheTrayAfterStartUp) {
+  RunProgram();
+  const std::vector<Entry>& entries = winsim::GetJournal().Entries();
+  size_t lastStartUpEntry = 0, added = entries.size();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].kind == Kind::Sdk || entries[i].kind == Kind::Registry) lastStartUpEntry = i;
+    if (entries[i].kind == Kind::Shell && added == entries.size()) added = i;
+  }
+  EXPECT_LT(lastStartUpEntry, added);
+  EXPECT_SEQUENCE((std::vector<Entry>{{Kind::Window, "\"R412 PWM Control\" shown"},
+                                      {Kind::Shell, "Shell_NotifyIconA NIM_ADD id 1 -> 1"},
+                                      {Kind::Window, "\"R412 PWM Control\" hidden"},
+                                      {Kind::Window, "\"R412 PWM Control\" destroyed"},
+                                      {Kind::Shell, "Shell_NotifyIconA NIM_DELETE id 1 -> 1"}}),
+                  winsim::GetJournal().Only({Kind::Window, Kind::Shell}));
+}
+
+TEST_F(StartupOrderTest, TrayIconCarriesIconTipAndCallback) {
+  Then([] {
+    std::vector<winsim::TrayIcon> icons = winsim::TrayIcons();
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0].hwnd, Panel());
+    EXPECT_EQ(icons[0].id, 1u);
+    EXPECT_EQ(icons[0].flags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+    EXPECT_EQ(icons[0].callbackMessage, static_cast<UINT>(WM_USER + 1));
+    EXPECT_EQ(icons[0].tip, "PWM Controller");
+    EXPECT_EQ(winsim::IconResourceId(icons[0].icon), 128);
+  });
+  RunProgram();
+}
+
+// A key that exists but refuses writing can be neither opened nor created:
+// start-up runs with the defaults and sends them, and nothing is written.
+TEST_F(StartupOrderTest, UnwritableKeyStartsWithTheDefaultsAndStoresNothing) {
+  winsim::DenyRegistryWrite("Software\\PWM");
+  Then([] { EXPECT_EQ(Selection(IDC_PORT_LIST), 6); });
+  RunProgram();
+  EXPECT_SEQUENCE((std::vector<Entry>{Init(), Call(14, 1, 200, 50), Call(14, 1, 200, 50), Call(14, 1, 200, 50)}),
+                  DeviceAndSettings());
+  EXPECT_EQ(StoredValue("Port"), std::nullopt);
+}
+
+// Whatever the previous run left, every start switches the output on.
+TEST_F(StartupOrderTest, EveryStartSwitchesTheOutputOn) {
+  StoreSettings(6, 7, 200, 37);
+  Then([] { user::DoubleClickTrayIcon(); });
+  Then([] { user::Click(Item(IDC_PWM_ENABLE)); });
+  Then([] { user::PressEscape(Panel()); });
+  RunProgram();
+  winsim::GetJournal().Clear();
+  Then([] { EXPECT_TRUE(Checked(IDC_PWM_ENABLE)); });
+  RunProgram();
+  EXPECT_SEQUENCE((std::vector<Entry>{Init(), Call(14, 1, 200, 37), Call(14, 1, 200, 37), Call(14, 1, 200, 37)}),
+                  winsim::GetJournal().Only({Kind::Sdk}));
+}
 
 }  // namespace
 }  // namespace program_test

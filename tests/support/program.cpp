@@ -135,9 +135,9 @@ void ProgramTest::ClearJournal() {
   Then([] { winsim::GetJournal().Clear(); });
 }
 
-HWND ProgramTest::Panel() { return FindWindowA(nullptr, "R412 PWM Control"); }
+HWND Panel() { return FindWindowA(nullptr, "R412 PWM Control"); }
 
-C_PWM_SampleDlg& ProgramTest::Dialog() {
+C_PWM_SampleDlg& Dialog() {
   auto* dialog = dynamic_cast<C_PWM_SampleDlg*>(theApp.m_pMainWnd);
   if (!dialog) {
     ADD_FAILURE() << "the control panel is not running";
@@ -146,15 +146,15 @@ C_PWM_SampleDlg& ProgramTest::Dialog() {
   return *dialog;
 }
 
-HWND ProgramTest::Item(int id) { return GetDlgItem(Panel(), id); }
-bool ProgramTest::Checked(int id) { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-bool ProgramTest::Enabled(int id) { return IsWindowEnabled(Item(id)) != FALSE; }
-int ProgramTest::Selection(int id) { return static_cast<int>(SendMessageA(Item(id), CB_GETCURSEL, 0, 0)); }
-int ProgramTest::SliderPosition() { return static_cast<int>(SendMessageA(Item(IDC_DUTY_SLIDER), TBM_GETPOS, 0, 0)); }
+HWND Item(int id) { return GetDlgItem(Panel(), id); }
+bool Checked(int id) { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Enabled(int id) { return IsWindowEnabled(Item(id)) != FALSE; }
+int Selection(int id) { return static_cast<int>(SendMessageA(Item(id), CB_GETCURSEL, 0, 0)); }
+int SliderPosition() { return static_cast<int>(SendMessageA(Item(IDC_DUTY_SLIDER), TBM_GETPOS, 0, 0)); }
 
-HWND ProgramTest::ComboEdit(int id) { return GetWindow(Item(id), GW_CHILD); }
+HWND ComboEdit(int id) { return GetWindow(Item(id), GW_CHILD); }
 
-std::string ProgramTest::Text(int id) {
+std::string Text(int id) {
   char text[256] = "";
   GetWindowTextA(Item(id), text, sizeof text);
   return text;

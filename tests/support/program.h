@@ -53,18 +53,18 @@ class ProgramTest : public ::testing::Test {
   void ShowPanelThenClearJournal();
   // A step that forgets what happened so far.
   void ClearJournal();
-
-  // The running control panel, for use inside steps.
-  static HWND Panel();
-  static C_PWM_SampleDlg& Dialog();
-  static HWND Item(int id);
-  static bool Checked(int id);
-  static bool Enabled(int id);
-  static int Selection(int id);
-  static int SliderPosition();
-  static std::string Text(int id);
-  // The edit field inside a drop-down combo box.
-  static HWND ComboEdit(int id);
 };
+
+// The running control panel, for use inside steps.
+HWND Panel();
+C_PWM_SampleDlg& Dialog();
+HWND Item(int id);
+bool Checked(int id);
+bool Enabled(int id);
+int Selection(int id);
+int SliderPosition();
+std::string Text(int id);
+// The edit field inside a drop-down combo box.
+HWND ComboEdit(int id);
 
 }  // namespace program_test
