@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,9 @@ const DutyCase kCases[] = {
      {},
      {37, "37%", -1}},
 };
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const DutyCase& c, std::ostream* out) { *out << c.name; }
 
 class DutyCycleTest : public ProgramTest, public ::testing::WithParamInterface<DutyCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,9 @@ const ControlCase kCases[] = {
      {Save(-1, 7, 200, 37), Call(5, 0, 200, 37)},
      {false, "200", false}},
 };
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const ControlCase& c, std::ostream* out) { *out << c.name; }
 
 class ControlTest : public ProgramTest, public ::testing::WithParamInterface<ControlCase> {};
 

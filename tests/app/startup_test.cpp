@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,9 @@ const StartCase kStarts[] = {
       Call(14, 1, 200, 37)},
      {6, -1, false, "200", 37, "37%", -1}},
 };
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
 
 class StartupTest : public ProgramTest, public ::testing::WithParamInterface<StartCase> {};
 
