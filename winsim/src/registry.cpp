@@ -173,7 +173,7 @@ LSTATUS WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserve
       *lpcbData = size;
       return result(ERROR_MORE_DATA);
     }
-    std::memcpy(lpData, value.data.data(), size);
+    if (size != 0) std::memcpy(lpData, value.data.data(), size);
   }
   if (lpcbData) *lpcbData = size;
   return result(ERROR_SUCCESS);
