@@ -1,0 +1,109 @@
+// The notification-icon record: what the constructor and window creation put
+// into it, and what SetTrayIcon, SetTrayTip and SetTrayMenu add.
+#include <cstring>
+#include <string>
+
+#include "resource.h"
+#include "tray_fixture.h"
+
+namespace {
+
+HICON ProgramIcon() { return ::LoadIconW(GetModuleHandleA(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME)); }
+
+std::string Tip(const NOTIFYICONDATAA& nid) { return std::string(nid.szTip, strnlen(nid.szTip, sizeof nid.szTip)); }
+
+// The control panel's configuration, as its initialisation makes it: the
+// record holds the window, icon 1, the callback message and the three flags
+// before the first NIM_ADD, and the icon the shell shows is made from it.
+TEST_F(TrayTest, ConfiguredRecordBeforeTheFirstAdd) {
+  TrayTestDialog dialog;
+  EXPECT_EQ(sizeof(NOTIFYICONDATAA), dialog.m_nid.cbSize);
+  EXPECT_EQ(nullptr, dialog.m_nid.hWnd);
+  EXPECT_EQ(1u, dialog.m_nid.uID);
+  EXPECT_EQ(UINT(NIF_MESSAGE), dialog.m_nid.uFlags);
+  EXPECT_EQ(1025u, dialog.m_nid.uCallbackMessage);
+  EXPECT_EQ(nullptr, dialog.m_nid.hIcon);
+  EXPECT_EQ("", Tip(dialog.m_nid));
+
+  dialog.m_onInit = [](TrayTestDialog& d) {
+    d.SetTrayIcon(ProgramIcon());
+    d.SetTrayTip("PWM Controller");
+    d.SetTrayMenu(IDR_TRAY_MENU);
+  };
+  NOTIFYICONDATAA before{};
+  HWND window = nullptr;
+  std::vector<winsim::TrayIcon> icons;
+  Run(dialog, {[&] {
+                 before = dialog.m_nid;
+                 window = dialog.m_hWnd;
+                 Minimise(dialog);
+               },
+               [&] { icons = winsim::TrayIcons(); }});
+
+  EXPECT_EQ(sizeof(NOTIFYICONDATAA), before.cbSize);
+  EXPECT_EQ(window, before.hWnd);
+  EXPECT_EQ(1u, before.uID);
+  EXPECT_EQ(UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP), before.uFlags);
+  EXPECT_EQ(1025u, before.uCallbackMessage);
+  EXPECT_EQ(IDR_MAINFRAME, winsim::IconResourceId(before.hIcon));
+  EXPECT_EQ("PWM Controller", Tip(before));
+  ASSERT_EQ(1u, icons.size());
+  EXPECT_EQ(window, icons[0].hwnd);
+  EXPECT_EQ(1u, icons[0].id);
+  EXPECT_EQ(1025u, icons[0].callbackMessage);
+  EXPECT_EQ(IDR_MAINFRAME, winsim::IconResourceId(icons[0].icon));
+  EXPECT_EQ("PWM Controller", icons[0].tip);
+}
+
+TEST_F(TrayTest, NullIconChangesNothing) {
+  TrayTestDialog dialog;
+  dialog.SetTrayIcon(nullptr);
+  EXPECT_EQ(UINT(NIF_MESSAGE), dialog.m_nid.uFlags);
+  EXPECT_EQ(nullptr, dialog.m_nid.hIcon);
+
+  HICON icon = ProgramIcon();
+  ASSERT_NE(nullptr, icon);
+  dialog.SetTrayIcon(icon);
+  dialog.SetTrayIcon(nullptr);
+  EXPECT_EQ(UINT(NIF_MESSAGE | NIF_ICON), dialog.m_nid.uFlags);
+  EXPECT_EQ(icon, dialog.m_nid.hIcon);
+}
+
+// Our choice: a tip longer than the record's 127 characters is cut there.
+TEST_F(TrayTest, TipIsCutAtTheRecordsLength) {
+  for (size_t length : {0u, 14u, 127u, 128u, 200u}) {
+    SCOPED_TRACE(length);
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+    TrayTestDialog dialog;
+
+    dialog.SetTrayTip(text.c_str());
+
+    EXPECT_EQ(text.substr(0, 127), Tip(dialog.m_nid));
+    EXPECT_EQ(UINT(NIF_MESSAGE | NIF_TIP), dialog.m_nid.uFlags);
+  }
+}
+
+TEST_F(TrayTest, NullTipIsIgnored) {
+  TrayTestDialog dialog;
+  dialog.SetTrayTip(nullptr);
+  EXPECT_EQ(UINT(NIF_MESSAGE), dialog.m_nid.uFlags);
+
+  dialog.SetTrayTip("PWM Controller");
+  dialog.SetTrayTip(nullptr);
+  EXPECT_EQ("PWM Controller", Tip(dialog.m_nid));
+  EXPECT_EQ(UINT(NIF_MESSAGE | NIF_TIP), dialog.m_nid.uFlags);
+}
+
+TEST_F(TrayTest, TrayMenuLoadsFromTheProgramsResources) {
+  TrayTestDialog dialog;
+  EXPECT_NE(FALSE, dialog.SetTrayMenu(IDR_TRAY_MENU));
+  ASSERT_NE(nullptr, dialog.m_trayMenu.GetSubMenu(0));
+  EXPECT_EQ(6, GetMenuItemCount(dialog.m_trayMenu.GetSubMenu(0)->m_hMenu));
+
+  TrayTestDialog other;  // the program has no menu 999
+  EXPECT_EQ(FALSE, other.SetTrayMenu(999));
+  EXPECT_EQ(nullptr, other.m_trayMenu.GetSafeHmenu());
+}
+
+}  // namespace
