@@ -103,6 +103,11 @@ int CDialog::RunModalLoop() {
 void CDialog::EndDialog(int nResult) {
   m_nModalResult = nResult;
   m_continueModal = false;
+  // The loop looks at the end after each message it dispatches. Ended from
+  // anywhere else (a message sent from another thread or process, which
+  // GetMessage handles without returning), it would wait for the next input:
+  // an empty message wakes it.
+  if (m_hWnd) ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {

@@ -3,9 +3,10 @@
 // registry keys, over the Win32 API only.
 #pragma once
 
+// <windows.h> first: the Windows SDK's other headers build on it.
+#include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include "afxres.h"
 #include "controls.h"

@@ -14,7 +14,10 @@ CMenu* CMenu::FromHandle(HMENU hMenu) {
   return temporary.get();
 }
 
+// A menu object holds one menu: loading into one that already has a menu
+// fails without leaking the newly loaded one.
 BOOL CMenu::LoadMenu(UINT nIDResource) {
+  if (m_hMenu) return FALSE;
   return Attach(::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDResource)));
 }
 

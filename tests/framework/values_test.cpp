@@ -1,0 +1,251 @@
+// The framework's value classes: CString, CRegKey and CMenu.
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "test_resource.h"
+
+namespace {
+
+using winsim::Kind;
+using ValuesTest = FrameworkTest;
+
+winsim::Entry Registry(const std::string& text) { return {Kind::Registry, text}; }
+
+// ---- CString
+
+TEST(CStringTest, FormatMakesDecimalText) {
+  struct Case {
+    const char* format;
+    int value;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {"%d", 0, "0"},
+      {"%d", 75, "75"},
+      {"%d", -20, "-20"},
+      {"%d", INT_MAX, "2147483647"},
+      {"%d", INT_MIN, "-2147483648"},
+      {"%d%%", 50, "50%"},
+  };
+  for (const Case& row : kCases) {
+    CString text = "old";
+    text.Format(row.format, row.value);
+    EXPECT_EQ(row.text, text.str()) << row.format << " " << row.value;
+    EXPECT_EQ(static_cast<int>(std::string(row.text).size()), text.GetLength());
+  }
+  // Longer than any small first guess at the size.
+  CString longText;
+  longText.Format("%s-%d", std::string(500, 'x').c_str(), 7);
+  EXPECT_EQ(std::string(500, 'x') + "-7", longText.str());
+}
+
+TEST(CStringTest, CompareOrdersAndEqualityMatches) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  };
+  const Case kCases[] = {{"50", "50", 0}, {"", "", 0},       {"abc", "abd", -1},
+                         {"b", "a", 1},   {"ab", "abc", -1}, {"", "x", -1}};
+  for (const Case& row : kCases) {
+    CString a = row.a;
+    int compared = a.Compare(row.b);
+    EXPECT_EQ(row.sign, (compared > 0) - (compared < 0)) << row.a << " vs " << row.b;
+    EXPECT_EQ(row.sign == 0, a == row.b);
+    EXPECT_EQ(row.sign != 0, a != CString(row.b));
+  }
+  EXPECT_TRUE(CString() == static_cast<const char*>(nullptr));
+  EXPECT_TRUE(CString(static_cast<const char*>(nullptr)).IsEmpty());
+}
+
+TEST(CStringTest, ConcatenationJoinsInOrder) {
+  CString duty;
+  duty.Format("%d", 75);
+  EXPECT_EQ("75%", (duty + "%").str());
+  EXPECT_EQ("7575", (duty + duty).str());
+  EXPECT_EQ("75", duty.str()) << "operands unchanged";
+  duty += "%";
+  duty += CString(" on");
+  EXPECT_EQ("75% on", duty.str());
+  duty.Empty();
+  EXPECT_TRUE(duty.IsEmpty());
+  EXPECT_EQ(0, duty.GetLength());
+}
+
+TEST_F(ValuesTest, StringsLoadFromTheResources) {
+  CString text = "old";
+  EXPECT_TRUE(text.LoadString(AFX_IDP_PARSE_STRING_SIZE));
+  EXPECT_EQ("Enter no more than %1 characters.", text.str());
+  EXPECT_FALSE(text.LoadString(12345));
+  EXPECT_TRUE(text.IsEmpty());
+
+  CString message;
+  AfxFormatString1(message, AFX_IDP_PARSE_STRING_SIZE, "5");
+  EXPECT_EQ("Enter no more than 5 characters.", message.str());
+}
+
+// ---- CRegKey
+
+const char kKey[] = "Software\\FrameworkTest";
+
+TEST_F(ValuesTest, RegKeyCreatesWritesAndClosesWhenItGoesOutOfScope) {
+  DWORD disposition = 0;
+  {
+    CRegKey key;
+    EXPECT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, kKey, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                                        nullptr, &disposition));
+    EXPECT_EQ(static_cast<DWORD>(REG_CREATED_NEW_KEY), disposition);
+    EXPECT_EQ(ERROR_SUCCESS, key.SetDWORDValue("Value", 75));
+    EXPECT_EQ(1u, winsim::OpenRegistryHandles());
+  }
+  EXPECT_EQ(0u, winsim::OpenRegistryHandles());
+  {
+    CRegKey key;
+    EXPECT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, kKey, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                                        nullptr, &disposition));
+    EXPECT_EQ(static_cast<DWORD>(REG_OPENED_EXISTING_KEY), disposition);
+  }
+  EXPECT_SEQUENCE((std::vector<winsim::Entry>{
+                      Registry("RegCreateKeyExA HKCU\\Software\\FrameworkTest -> 0 #1"),
+                      Registry("RegSetValueExA #1 Value REG_DWORD 75 -> 0"),
+                      Registry("RegCloseKey #1 -> 0"),
+                      Registry("RegCreateKeyExA HKCU\\Software\\FrameworkTest -> 0 #2"),
+                      Registry("RegCloseKey #2 -> 0"),
+                  }),
+                  Journal({Kind::Registry}));
+  EXPECT_EQ(0u, winsim::OpenRegistryHandles());
+}
+
+TEST_F(ValuesTest, RegKeyQueriesRawBytes) {
+  {
+    CRegKey key;
+    ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, kKey));
+    key.SetDWORDValue("Port", static_cast<DWORD>(-1));
+    const unsigned char eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ::RegSetValueExA(key, "Wide", 0, REG_QWORD, eight, sizeof eight);
+  }
+  struct Case {
+    const char* name;
+    LONG result;
+    DWORD type;
+    ULONG bytes;
+    DWORD data;
+  };
+  const DWORD kUntouched = 0xCDCDCDCD;
+  const Case kCases[] = {
+      {"Port", ERROR_SUCCESS, REG_DWORD, 4, 0xFFFFFFFF},
+      {"Wide", ERROR_MORE_DATA, REG_QWORD, 8, kUntouched},
+      {"Missing", ERROR_FILE_NOT_FOUND, REG_NONE, 4, kUntouched},
+  };
+  for (const Case& row : kCases) {
+    SCOPED_TRACE(row.name);
+    CRegKey key;
+    ASSERT_EQ(ERROR_SUCCESS, key.Open(HKEY_CURRENT_USER, kKey, KEY_READ));
+    DWORD type = 99;
+    DWORD data = kUntouched;
+    ULONG bytes = sizeof data;
+    EXPECT_EQ(row.result, key.QueryValue(row.name, &type, &data, &bytes));
+    EXPECT_EQ(row.type, type);
+    EXPECT_EQ(row.bytes, bytes);
+    EXPECT_EQ(row.data, data);
+  }
+  EXPECT_EQ(0u, winsim::OpenRegistryHandles());
+}
+
+TEST_F(ValuesTest, RegKeyThatFailsToOpenHoldsNoHandle) {
+  struct Case {
+    const char* name;
+    void (*arrange)();
+    LONG result;
+  };
+  const Case kCases[] = {
+      {"missing key", [] {}, ERROR_FILE_NOT_FOUND},
+      {"access denied", [] { winsim::FailNextRegistryOpen(ERROR_ACCESS_DENIED); }, ERROR_ACCESS_DENIED},
+  };
+  for (const Case& row : kCases) {
+    SCOPED_TRACE(row.name);
+    SetUp();
+    row.arrange();
+    CRegKey key;
+    EXPECT_EQ(row.result, key.Open(HKEY_CURRENT_USER, kKey));
+    EXPECT_EQ(nullptr, key.m_hKey);
+    EXPECT_EQ(0u, winsim::OpenRegistryHandles());
+    EXPECT_EQ(ERROR_SUCCESS, key.Close()) << "nothing to close";
+  }
+}
+
+TEST_F(ValuesTest, RegKeyReplacesItsKeyOnlyOnceTheNewOneIsOpen) {
+  {
+    CRegKey create;
+    create.Create(HKEY_CURRENT_USER, kKey);
+  }
+  CRegKey key;
+  ASSERT_EQ(ERROR_SUCCESS, key.Open(HKEY_CURRENT_USER, kKey));
+  HKEY first = key.m_hKey;
+
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, key.Open(HKEY_CURRENT_USER, "Software\\Missing"));
+  EXPECT_EQ(first, key.m_hKey);
+  EXPECT_EQ(1u, winsim::OpenRegistryHandles());
+
+  EXPECT_EQ(ERROR_SUCCESS, key.Open(HKEY_CURRENT_USER, kKey));
+  EXPECT_EQ(1u, winsim::OpenRegistryHandles()) << "the first handle closed";
+  EXPECT_EQ(ERROR_SUCCESS, key.Close());
+  EXPECT_EQ(0u, winsim::OpenRegistryHandles());
+}
+
+// ---- CMenu
+
+TEST_F(ValuesTest, MenuLoadsChecksItemsAndIsDestroyedWithTheObject) {
+  HMENU handle = nullptr;
+  HMENU popup = nullptr;
+  {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
+    handle = menu.GetSafeHmenu();
+    CMenu* sub = menu.GetSubMenu(0);
+    ASSERT_NE(nullptr, sub);
+    popup = sub->GetSafeHmenu();
+    EXPECT_EQ(4, ::GetMenuItemCount(popup));
+
+    EXPECT_EQ(static_cast<UINT>(MF_UNCHECKED), sub->CheckMenuItem(ID_TEST_SECOND, MF_CHECKED));
+    EXPECT_EQ(static_cast<UINT>(MF_CHECKED), sub->CheckMenuItem(ID_TEST_SECOND, MF_UNCHECKED));
+    // By command, from the top menu, reaching into its popup.
+    EXPECT_EQ(static_cast<UINT>(MF_UNCHECKED), menu.CheckMenuItem(ID_TEST_FIRST, MF_CHECKED));
+    EXPECT_TRUE(::GetMenuState(popup, ID_TEST_FIRST, MF_BYCOMMAND) & MF_CHECKED);
+
+    // The submenu's object is temporary; freeing it leaves the menu alone.
+    AfxDeleteTempMap();
+    EXPECT_TRUE(::IsMenu(popup));
+  }
+  EXPECT_FALSE(::IsMenu(handle));
+  EXPECT_FALSE(::IsMenu(popup));
+  EXPECT_SEQUENCE((std::vector<winsim::Entry>{
+                      {Kind::Menu, "CheckMenuItem " + std::to_string(ID_TEST_SECOND) + " MF_CHECKED"},
+                      {Kind::Menu, "CheckMenuItem " + std::to_string(ID_TEST_SECOND) + " MF_UNCHECKED"},
+                      {Kind::Menu, "CheckMenuItem " + std::to_string(ID_TEST_FIRST) + " MF_CHECKED"},
+                  }),
+                  Journal({Kind::Menu}));
+}
+
+TEST_F(ValuesTest, MenuDetachedOrMissingIsNotDestroyed) {
+  CMenu missing;
+  EXPECT_FALSE(missing.LoadMenu(999));
+  EXPECT_EQ(nullptr, missing.GetSafeHmenu());
+
+  HMENU handle = nullptr;
+  {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
+    handle = menu.Detach();
+  }
+  EXPECT_TRUE(::IsMenu(handle));
+  CMenu owner;
+  EXPECT_TRUE(owner.Attach(handle));
+  EXPECT_TRUE(owner.DestroyMenu());
+  EXPECT_FALSE(::IsMenu(handle));
+  EXPECT_EQ(nullptr, owner.GetSafeHmenu());
+}
+
+}  // namespace
