@@ -27,6 +27,8 @@ bool IsCheckable(DWORD type) {
 
 // An automatic radio button clears the other automatic radio buttons of its
 // group: from the control that opens the group (WS_GROUP) to the next one.
+// Measured under Wine: disabled and hidden buttons of the group keep their
+// check, as the walk passes over what the keyboard could not reach.
 void UncheckOthersInGroup(HWND button) {
   HWND parent = GetParent(button);
   if (!parent) return;
@@ -40,7 +42,9 @@ void UncheckOthersInGroup(HWND button) {
     if (sibling != first && (GetWindowLongA(sibling, GWL_STYLE) & WS_GROUP)) break;
     char className[16];
     GetClassNameA(sibling, className, sizeof className);
-    if (sibling != button && Upper(className) == "BUTTON" && TypeOf(sibling) == BS_AUTORADIOBUTTON) {
+    DWORD style = static_cast<DWORD>(GetWindowLongA(sibling, GWL_STYLE));
+    bool reachable = (style & WS_VISIBLE) && !(style & WS_DISABLED);
+    if (sibling != button && reachable && Upper(className) == "BUTTON" && TypeOf(sibling) == BS_AUTORADIOBUTTON) {
       SendMessageA(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
     }
   }
@@ -84,7 +88,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case BM_GETSTATE: return DataOf(hwnd).check | (DataOf(hwnd).pushed ? BST_PUSHED : 0);
     case BM_CLICK:
-      if (!IsWindowEnabled(hwnd)) return 0;
+      // The program's click: measured under Wine, a disabled button takes it too.
       SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
       SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
       return 0;

@@ -127,15 +127,21 @@ void OnKeyDown(HWND hwnd, WPARAM key) {
       return;
     }
     case VK_F4: ShowDropDown(hwnd, !data.dropped); return;
-    case VK_RETURN:
-      if (data.dropped) {
-        NotifyParent(hwnd, CBN_SELENDOK);
-        DataOf(hwnd).dropped = false;
-        NotifyParent(hwnd, CBN_CLOSEUP);
-      }
-      return;
-    case VK_ESCAPE: ShowDropDown(hwnd, false); return;
     default: return;
+  }
+}
+
+// Enter and Escape close a dropped-down list with their characters, not
+// with the key presses (measured under Wine): Enter keeps the selection,
+// Escape reports a cancel.
+void OnListCharacter(HWND hwnd, WPARAM character) {
+  if (!DataOf(hwnd).dropped) return;
+  if (character == '\r') {
+    NotifyParent(hwnd, CBN_SELENDOK);
+    DataOf(hwnd).dropped = false;
+    NotifyParent(hwnd, CBN_CLOSEUP);
+  } else {
+    ShowDropDown(hwnd, false);
   }
 }
 
@@ -243,6 +249,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_KEYDOWN: OnKeyDown(hwnd, wParam); return 0;
     case WM_CHAR:
+      if (wParam == '\r' || wParam == 27) {
+        OnListCharacter(hwnd, wParam);
+        return 0;
+      }
       if (DataOf(hwnd).edit) return SendMessageA(DataOf(hwnd).edit, message, wParam, lParam);
       return 0;
     case WM_GETDLGCODE: {

@@ -89,10 +89,9 @@ LRESULT DefaultDialogProcessing(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lPara
       return 0;
     }
     case WM_CLOSE: {
+      // Posted, also when the Cancel button is disabled (measured under Wine).
       HWND cancel = GetDlgItem(hDlg, IDCANCEL);
-      if (!cancel || IsWindowEnabled(cancel)) {
-        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
-      }
+      PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
       return 0;
     }
     default: return DefWindowProcA(hDlg, Msg, wParam, lParam);
@@ -204,7 +203,7 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
   DialogInfo& info = InfoOf(hDlg);
   info.ended = true;
   info.result = nResult;
-  ShowWindow(hDlg, SW_HIDE);
+  ChangeVisibility(hDlg, SW_HIDE, false);  // hidden without WM_SHOWWINDOW, as under Wine
   return TRUE;
 }
 

@@ -57,6 +57,12 @@ bool ReplaceSelection(HWND hwnd, const std::string& insert) {
 }
 
 void OnChar(HWND hwnd, char c) {
+  // The edit field of a combo box hands Enter and Escape to the combo box,
+  // which closes its dropped-down list with them (measured under Wine).
+  if ((c == '\r' || c == 27) && InComboBox(hwnd)) {
+    SendMessageA(GetParent(hwnd), WM_CHAR, static_cast<unsigned char>(c), 0);
+    return;
+  }
   DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
   if (style & ES_READONLY) return;
   EditData& data = DataOf(hwnd);
@@ -135,6 +141,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE: {
       LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
       if (GetWindowLongA(hwnd, GWL_STYLE) & ES_MULTILINE) code |= DLGC_WANTALLKEYS;
+      // In a combo box, the combo box says whether a key is its own (Enter
+      // and Escape while its list is dropped down).
+      if (InComboBox(hwnd)) code |= SendMessageA(GetParent(hwnd), WM_GETDLGCODE, wParam, lParam) & DLGC_WANTMESSAGE;
       return code;
     }
     case EM_SETSEL: {

@@ -198,6 +198,9 @@ std::string Quoted(const std::string& text);
 HWND TopLevelOf(HWND hwnd);
 bool IsDialogWindow(HWND hwnd);
 void StoreText(HWND hwnd, const char* text);
+// ShowWindow's work; `tellWindow` false leaves out WM_SHOWWINDOW, as
+// SetWindowPos and EndDialog do.
+BOOL ChangeVisibility(HWND hwnd, int command, bool tellWindow);
 // Sends WM_COMMAND with a notification code from a control to its parent.
 void NotifyParent(HWND control, UINT code);
 // The window's client size in pixels.

@@ -113,6 +113,54 @@ LRESULT CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+BOOL ChangeVisibility(HWND hWnd, int nCmdShow, bool tellWindow) {
+  Sim& sim = S();
+  Window* window = FindWindowObject(hWnd);
+  if (!window) return FALSE;
+  bool wasVisible = (window->style & WS_VISIBLE) != 0;
+  bool topLevel = !(window->style & WS_CHILD);
+  std::string title = Quoted(window->text);
+  switch (nCmdShow) {
+    case SW_HIDE:
+      if (!wasVisible) return FALSE;
+      if (tellWindow) SendMessageA(hWnd, WM_SHOWWINDOW, FALSE, 0);
+      if (!(window = FindWindowObject(hWnd))) return TRUE;
+      window->style &= ~WS_VISIBLE;
+      if (topLevel) {
+        sim.journal.Record(Kind::Window, title + " hidden");
+        if (sim.active == hWnd) {
+          HWND owner = window->owner;
+          SetActiveWindow(owner && IsWindowVisible(owner) ? owner : nullptr);
+        }
+      } else if (sim.focus == hWnd || IsChild(hWnd, sim.focus)) {
+        SetFocus(nullptr);
+      }
+      return TRUE;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+      if (!wasVisible && tellWindow) SendMessageA(hWnd, WM_SHOWWINDOW, TRUE, 0);
+      if (!(window = FindWindowObject(hWnd))) return wasVisible;
+      if (!(window->style & WS_MINIMIZE) || !wasVisible) sim.journal.Record(Kind::Window, title + " minimized");
+      window->style |= WS_VISIBLE | WS_MINIMIZE;
+      window->needsPaint = true;
+      if (sim.active == hWnd && nCmdShow == SW_MINIMIZE) SetActiveWindow(nullptr);
+      return wasVisible;
+    default: {
+      bool restore = nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_RESTORE || nCmdShow == SW_SHOWMAXIMIZED;
+      bool wasIconic = (window->style & WS_MINIMIZE) != 0;
+      if (!wasVisible && tellWindow) SendMessageA(hWnd, WM_SHOWWINDOW, TRUE, 0);
+      if (!(window = FindWindowObject(hWnd))) return wasVisible;
+      if (restore) window->style &= ~WS_MINIMIZE;
+      window->style |= WS_VISIBLE;
+      window->needsPaint = true;
+      if (topLevel && (!wasVisible || (restore && wasIconic))) sim.journal.Record(Kind::Window, title + " shown");
+      if (topLevel && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE) SetActiveWindow(hWnd);
+      return wasVisible;
+    }
+  }
+}
+
 }  // namespace winsim
 
 extern "C" {
@@ -398,53 +446,7 @@ DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
   return GetCurrentThreadId();
 }
 
-BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
-  Sim& sim = S();
-  Window* window = FindWindowObject(hWnd);
-  if (!window) return FALSE;
-  bool wasVisible = (window->style & WS_VISIBLE) != 0;
-  bool topLevel = !(window->style & WS_CHILD);
-  std::string title = Quoted(window->text);
-  switch (nCmdShow) {
-    case SW_HIDE:
-      if (!wasVisible) return FALSE;
-      SendMessageA(hWnd, WM_SHOWWINDOW, FALSE, 0);
-      if (!(window = FindWindowObject(hWnd))) return TRUE;
-      window->style &= ~WS_VISIBLE;
-      if (topLevel) {
-        sim.journal.Record(Kind::Window, title + " hidden");
-        if (sim.active == hWnd) {
-          HWND owner = window->owner;
-          SetActiveWindow(owner && IsWindowVisible(owner) ? owner : nullptr);
-        }
-      } else if (sim.focus == hWnd || IsChild(hWnd, sim.focus)) {
-        SetFocus(nullptr);
-      }
-      return TRUE;
-    case SW_MINIMIZE:
-    case SW_SHOWMINIMIZED:
-    case SW_SHOWMINNOACTIVE:
-      if (!wasVisible) SendMessageA(hWnd, WM_SHOWWINDOW, TRUE, 0);
-      if (!(window = FindWindowObject(hWnd))) return wasVisible;
-      if (!(window->style & WS_MINIMIZE) || !wasVisible) sim.journal.Record(Kind::Window, title + " minimized");
-      window->style |= WS_VISIBLE | WS_MINIMIZE;
-      window->needsPaint = true;
-      if (sim.active == hWnd && nCmdShow == SW_MINIMIZE) SetActiveWindow(nullptr);
-      return wasVisible;
-    default: {
-      bool restore = nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_RESTORE || nCmdShow == SW_SHOWMAXIMIZED;
-      bool wasIconic = (window->style & WS_MINIMIZE) != 0;
-      if (!wasVisible) SendMessageA(hWnd, WM_SHOWWINDOW, TRUE, 0);
-      if (!(window = FindWindowObject(hWnd))) return wasVisible;
-      if (restore) window->style &= ~WS_MINIMIZE;
-      window->style |= WS_VISIBLE;
-      window->needsPaint = true;
-      if (topLevel && (!wasVisible || (restore && wasIconic))) sim.journal.Record(Kind::Window, title + " shown");
-      if (topLevel && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE) SetActiveWindow(hWnd);
-      return wasVisible;
-    }
-  }
-}
+BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) { return ChangeVisibility(hWnd, nCmdShow, true); }
 
 BOOL WINAPI IsWindowVisible(HWND hWnd) {
   Window* window = FindWindowObject(hWnd);
@@ -607,8 +609,9 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND, int X, int Y, int cx, int cy, UINT uFl
     r.right = r.left + cx;
     r.bottom = r.top + cy;
   }
-  if (uFlags & SWP_HIDEWINDOW) ShowWindow(hWnd, SW_HIDE);
-  if (uFlags & SWP_SHOWWINDOW) ShowWindow(hWnd, (uFlags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+  // Unlike ShowWindow, SetWindowPos sends no WM_SHOWWINDOW (measured under Wine).
+  if (uFlags & SWP_HIDEWINDOW) ChangeVisibility(hWnd, SW_HIDE, false);
+  if (uFlags & SWP_SHOWWINDOW) ChangeVisibility(hWnd, (uFlags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW, false);
   return TRUE;
 }
 

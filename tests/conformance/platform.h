@@ -1,0 +1,29 @@
+// The few things a probe cannot do through the Win32 API alone, done once for
+// winsim (platform_winsim.cpp) and once for Windows (platform_windows.cpp).
+#pragma once
+
+#include <windows.h>
+
+namespace platform {
+
+// A clean desktop before each probe, and tidying up after it.
+void BeforeProbe();
+void AfterProbe();
+
+// What the user does in the next popup menu that the thread opens: choose the
+// item at `position` (whose command is `command`), or close the menu without a
+// choice when `position` is negative.
+void AnswerNextPopupMenu(int position, UINT command);
+// Whether the answer reached the menu; false when the menu never came up in
+// time.
+bool PopupMenuAnswered();
+
+// The key (a path under HKEY_CURRENT_USER, existing) refuses write access from
+// now on; it can still be read and deleted.
+bool DenyRegistryWrites(const char* subKey);
+
+// A modal loop that has not ended after `milliseconds` is ended with `result`.
+// winsim needs none: its loops end when the probe has nothing left to do.
+void EndDialogAfter(HWND dialog, UINT milliseconds, INT_PTR result);
+
+}  // namespace platform

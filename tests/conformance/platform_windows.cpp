@@ -1,0 +1,117 @@
+// The platform for probes on Windows (run under Wine): a timer stands for the
+// user in a popup menu, a security descriptor makes a registry key read-only,
+// and a timer ends a modal loop that would otherwise wait for ever.
+#include "platform.h"
+
+namespace platform {
+
+namespace {
+
+constexpr UINT kPollMilliseconds = 20;
+constexpr DWORD kMenuDeadlineMilliseconds = 10000;
+
+struct MenuDriver {
+  int position = -1;
+  bool armed = false;
+  bool answered = false;
+  DWORD deadline = 0;
+  UINT_PTR timer = 0;
+};
+MenuDriver menuDriver;
+
+BOOL CALLBACK FindPopupMenu(HWND hwnd, LPARAM found) {
+  char className[16] = "";
+  GetClassNameA(hwnd, className, sizeof className);
+  if (lstrcmpA(className, "#32768") == 0 && IsWindowVisible(hwnd)) {
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void PostKey(HWND window, UINT key) {
+  PostMessageA(window, WM_KEYDOWN, key, 1);
+  PostMessageA(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+}
+
+// Runs inside the menu's own loop: once the menu window is up, press the keys
+// a user would; give up (closing the menu) at the deadline.
+void CALLBACK DriveMenu(HWND, UINT, UINT_PTR, DWORD) {
+  HWND menu = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindPopupMenu, reinterpret_cast<LPARAM>(&menu));
+  if (menu) {
+    KillTimer(nullptr, menuDriver.timer);
+    menuDriver.armed = false;
+    menuDriver.answered = true;
+    if (menuDriver.position < 0) {
+      PostKey(menu, VK_ESCAPE);
+      return;
+    }
+    // The first Down selects the first item.
+    for (int i = 0; i <= menuDriver.position; ++i) PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_RETURN);
+  } else if (static_cast<LONG>(GetTickCount() - menuDriver.deadline) > 0) {
+    KillTimer(nullptr, menuDriver.timer);
+    menuDriver.armed = false;
+    EndMenu();
+  }
+}
+
+UINT_PTR deadlineTimer = 0;
+HWND deadlineDialog = nullptr;
+INT_PTR deadlineResult = 0;
+
+void CALLBACK EndAtDeadline(HWND, UINT, UINT_PTR, DWORD) {
+  KillTimer(nullptr, deadlineTimer);
+  deadlineTimer = 0;
+  if (IsWindow(deadlineDialog)) EndDialog(deadlineDialog, deadlineResult);
+}
+
+}  // namespace
+
+void BeforeProbe() { menuDriver = MenuDriver{}; }
+
+void AfterProbe() {
+  if (menuDriver.timer) KillTimer(nullptr, menuDriver.timer);
+  if (deadlineTimer) KillTimer(nullptr, deadlineTimer);
+  menuDriver = MenuDriver{};
+  deadlineTimer = 0;
+}
+
+void AnswerNextPopupMenu(int position, UINT) {
+  menuDriver.position = position;
+  menuDriver.armed = true;
+  menuDriver.answered = false;
+  menuDriver.deadline = GetTickCount() + kMenuDeadlineMilliseconds;
+  menuDriver.timer = SetTimer(nullptr, 0, kPollMilliseconds, DriveMenu);
+}
+
+bool PopupMenuAnswered() { return menuDriver.answered; }
+
+bool DenyRegistryWrites(const char* subKey) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey, 0, WRITE_DAC, &key) != ERROR_SUCCESS) return false;
+  // Everyone may read, delete and change the permissions again; nobody may write.
+  SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+  PSID everyone = nullptr;
+  bool ok = AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone) != FALSE;
+  alignas(DWORD) BYTE aclBuffer[256];
+  auto* acl = reinterpret_cast<PACL>(aclBuffer);
+  SECURITY_DESCRIPTOR descriptor;
+  ok = ok && InitializeAcl(acl, sizeof aclBuffer, ACL_REVISION) &&
+       AddAccessAllowedAce(acl, ACL_REVISION, KEY_READ | DELETE | WRITE_DAC, everyone) &&
+       InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+       SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE) &&
+       RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &descriptor) == ERROR_SUCCESS;
+  if (everyone) FreeSid(everyone);
+  RegCloseKey(key);
+  return ok;
+}
+
+void EndDialogAfter(HWND dialog, UINT milliseconds, INT_PTR result) {
+  deadlineDialog = dialog;
+  deadlineResult = result;
+  deadlineTimer = SetTimer(nullptr, 0, milliseconds, EndAtDeadline);
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// The platform for probes on the host: winsim, reset before every probe; the
+// test's answer for a popup menu and a denied registry key are winsim's knobs.
+#include "platform.h"
+
+#include "winsim/environment.h"
+#include "winsim/user.h"
+
+namespace platform {
+
+void BeforeProbe() { winsim::Reset(); }
+void AfterProbe() {}
+
+void AnswerNextPopupMenu(int position, UINT command) {
+  if (position < 0) {
+    winsim::user::DismissMenu();
+  } else {
+    winsim::user::ChooseMenuItem(command);
+  }
+}
+
+bool PopupMenuAnswered() { return true; }
+
+bool DenyRegistryWrites(const char* subKey) {
+  winsim::DenyRegistryWrite(subKey);
+  return true;
+}
+
+void EndDialogAfter(HWND, UINT, INT_PTR) {}
+
+}  // namespace platform

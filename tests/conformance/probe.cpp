@@ -1,0 +1,89 @@
+#include "probe.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform.h"
+
+namespace probe {
+
+namespace {
+
+struct RegisteredProbe {
+  const char* group;
+  const char* name;
+  ProbeFunction function;
+};
+
+std::vector<RegisteredProbe>& Probes() {
+  static std::vector<RegisteredProbe> probes;
+  return probes;
+}
+
+int failures = 0;
+std::string currentCase;
+
+bool Wanted(const char* group, int argc, char** argv) {
+  if (argc < 2) return true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], group) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ProbeRegistrar::ProbeRegistrar(const char* group, const char* name, ProbeFunction function) {
+  Probes().push_back({group, name, function});
+}
+
+void Fail(const char* file, int line, const std::string& what) {
+  ++failures;
+  const char* base = std::strrchr(file, '/');
+  std::printf("%s:%d: %s%s\n", base ? base + 1 : file, line,
+              currentCase.empty() ? "" : ("[" + currentCase + "] ").c_str(), what.c_str());
+  std::fflush(stdout);
+}
+
+CaseScope::CaseScope(const std::string& name) : saved_(currentCase) { currentCase = name; }
+CaseScope::~CaseScope() { currentCase = saved_; }
+
+std::string SideBySide(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+  size_t width = 8;
+  for (const std::string& row : expected) width = std::max(width, row.size());
+  std::string out = "   expected" + std::string(width - 8, ' ') + " | actual\n";
+  for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+    std::string left = i < expected.size() ? expected[i] : "-";
+    std::string right = i < actual.size() ? actual[i] : "-";
+    out += (left == right ? "   " : "=> ") + left + std::string(width - left.size(), ' ') + " | " + right + "\n";
+  }
+  return out;
+}
+
+int RunProbes(int argc, char** argv) {
+  int run = 0;
+  int failed = 0;
+  for (const RegisteredProbe& entry : Probes()) {
+    if (!Wanted(entry.group, argc, argv)) continue;
+    platform::BeforeProbe();
+    int before = failures;
+    entry.function();
+    platform::AfterProbe();
+    ++run;
+    bool passed = failures == before;
+    if (!passed) ++failed;
+    std::printf("%s %s.%s\n", passed ? "pass" : "FAIL", entry.group, entry.name);
+    std::fflush(stdout);
+  }
+  if (run == 0) {
+    std::printf("no probe in the groups asked for\n");
+    return 2;
+  }
+  std::printf("%d of %d probes failed\n", failed, run);
+  return failed ? 1 : 0;
+}
+
+}  // namespace probe
+
+int main(int argc, char** argv) { return probe::RunProbes(argc, argv); }

@@ -1,0 +1,185 @@
+// The drop-down combo box (CBS_DROPDOWN): selection by the program, by the
+// keyboard, and what typing into its edit field does to the selection.
+#include "probe.h"
+#include "probe_window.h"
+
+namespace {
+
+using probe::ControlItem;
+
+constexpr int kComboId = 1024;
+// The program's port and frequency lists: CBS_DROPDOWN, WS_VSCROLL, tab stop.
+constexpr DWORD kComboStyle = 0x50210002;
+const char* const kItems[] = {"Port 0", "Port 1", "Port 2"};
+
+struct Combo {
+  probe::ProbeDialog dialog;
+  HWND combo;
+  Combo()
+      : dialog(probe::BuildTemplate(probe::kDialogStyle, "combo box probe",
+                                    {ControlItem{"ComboBox", kComboStyle, kComboId, "", 10, 10, 66, 58, 0}})),
+        combo(dialog.Item(kComboId)) {
+    for (const char* item : kItems) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  }
+  int Selection() const { return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)); }
+  std::string State() const { return "sel " + std::to_string(Selection()) + ", text '" + probe::TextOf(combo) + "'"; }
+};
+
+}  // namespace
+
+PROBE(combobox, SetCurSelSelectsWithoutNotifying) {
+  struct Case {
+    const char* name;
+    int index;
+    LRESULT result;
+    int selection;
+    const char* text;
+  };
+  // The list starts with "Port 1" selected. Only -1 clears the selection;
+  // another index outside the list leaves it as it was.
+  const Case kCases[] = {
+      {"an item", 2, 2, 2, "Port 2"},
+      {"the same item", 1, 1, 1, "Port 1"},
+      {"-1", -1, CB_ERR, CB_ERR, ""},
+      {"the count", 3, CB_ERR, 1, "Port 1"},
+      {"far beyond the count", 100, CB_ERR, 1, "Port 1"},
+      {"-2", -2, CB_ERR, 1, "Port 1"},
+  };
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    Combo list;
+    SendMessageA(list.combo, CB_SETCURSEL, 1, 0);
+    probe::StartRecording();
+    LRESULT result = SendMessageA(list.combo, CB_SETCURSEL, static_cast<WPARAM>(c.index), 0);
+    probe::Pump();
+    CHECK_EQ(c.result, result);
+    CHECK_EQ(c.selection, list.Selection());
+    CHECK_EQ(std::string(c.text), probe::TextOf(list.combo));
+    CHECK_SEQUENCE(std::vector<std::string>{}, probe::Recorded());
+  }
+}
+
+PROBE(combobox, KeyboardSelectionNotifiesWithTheSelectionInPlace) {
+  struct Case {
+    const char* name;
+    int start;  // CB_ERR: no selection
+    UINT key;
+    std::vector<std::string> expected;
+    int selection;
+  };
+  const Case kCases[] = {
+      {"down from the first item",
+       0,
+       VK_DOWN,
+       {"CBN_SELENDOK 1024 [sel 1, text 'Port 0']", "CBN_SELCHANGE 1024 [sel 1, text 'Port 0']"},
+       1},
+      {"up from the last item",
+       2,
+       VK_UP,
+       {"CBN_SELENDOK 1024 [sel 1, text 'Port 2']", "CBN_SELCHANGE 1024 [sel 1, text 'Port 2']"},
+       1},
+      {"down at the last item",
+       2,
+       VK_DOWN,
+       {"CBN_SELENDOK 1024 [sel 2, text 'Port 2']", "CBN_SELCHANGE 1024 [sel 2, text 'Port 2']"},
+       2},
+      {"down without a selection",
+       CB_ERR,
+       VK_DOWN,
+       {"CBN_SELENDOK 1024 [sel 0, text '']", "CBN_SELCHANGE 1024 [sel 0, text '']"},
+       0},
+  };
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    Combo list;
+    SendMessageA(list.combo, CB_SETCURSEL, static_cast<WPARAM>(c.start), 0);
+    SetFocus(list.combo);
+    HWND focus = GetFocus();
+    CHECK_EQ(std::string("Edit"), probe::ClassOf(focus));
+    probe::StartRecording([&list] { return list.State(); });
+    SendMessageA(focus, WM_KEYDOWN, c.key, 1);
+    SendMessageA(focus, WM_KEYUP, c.key, static_cast<LPARAM>(0xC0000001u));
+    probe::Pump();
+    CHECK_SEQUENCE(c.expected, probe::Recorded());
+    CHECK_EQ(c.selection, list.Selection());
+    CHECK_EQ(std::string(kItems[c.selection]), probe::TextOf(list.combo));
+  }
+}
+
+PROBE(combobox, TypingIntoTheEditFieldDropsTheSelection) {
+  struct Case {
+    const char* name;
+    const char* typed;  // replaces the whole text
+    int selection;
+  };
+  const Case kCases[] = {
+      {"text of no item", "zz", CB_ERR},
+      {"the text of another item", "Port 2", CB_ERR},
+      {"the text of the selected item", "Port 1", CB_ERR},
+  };
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    Combo list;
+    SendMessageA(list.combo, CB_SETCURSEL, 1, 0);
+    SetFocus(list.combo);
+    HWND edit = GetFocus();
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    probe::StartRecording([&list] { return list.State(); });
+    for (const char* ch = c.typed; *ch; ++ch) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*ch), 1);
+    probe::Pump();
+    CHECK_EQ(c.selection, list.Selection());
+    CHECK_EQ(std::string(c.typed), probe::TextOf(list.combo));
+    // Every character: the edit field's update and change, passed on.
+    std::vector<std::string> expected;
+    std::string text;
+    for (const char* ch = c.typed; *ch; ++ch) {
+      text += *ch;
+      std::string state = " [sel " + std::to_string(ch == c.typed ? 1 : c.selection) + ", text '" + text + "']";
+      expected.push_back("CBN_EDITUPDATE 1024" + state);
+      expected.push_back("CBN_EDITCHANGE 1024 [sel " + std::to_string(c.selection) + ", text '" + text + "']");
+    }
+    CHECK_SEQUENCE(expected, probe::Recorded());
+  }
+}
+
+PROBE(combobox, DroppedListMovesWithKeysAndClosesWithItsCharacter) {
+  struct Case {
+    const char* name;
+    UINT key;
+    std::vector<std::string> closing;  // after the key's character
+  };
+  const Case kCases[] = {
+      {"Enter", VK_RETURN, {"CBN_SELENDOK 1024 [sel 1, text 'Port 1']", "CBN_CLOSEUP 1024 [sel 1, text 'Port 1']"}},
+      {"Escape",
+       VK_ESCAPE,
+       {"CBN_SELENDCANCEL 1024 [sel 1, text 'Port 1']", "CBN_CLOSEUP 1024 [sel 1, text 'Port 1']"}},
+  };
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    Combo list;
+    SendMessageA(list.combo, CB_SETCURSEL, 0, 0);
+    SetFocus(list.combo);
+    HWND focus = GetFocus();
+    probe::StartRecording([&list] { return list.State(); });
+    SendMessageA(list.combo, CB_SHOWDROPDOWN, TRUE, 0);
+    probe::Record("dropped " + std::to_string(SendMessageA(list.combo, CB_GETDROPPEDSTATE, 0, 0)));
+    SendMessageA(focus, WM_KEYDOWN, VK_DOWN, 1);
+    SendMessageA(focus, WM_KEYUP, VK_DOWN, static_cast<LPARAM>(0xC0000001u));
+    // The key as the keyboard gives it: down, its character, up.
+    SendMessageA(focus, WM_KEYDOWN, c.key, 1);
+    probe::Record("key down");
+    SendMessageA(focus, WM_CHAR, c.key, 1);
+    SendMessageA(focus, WM_KEYUP, c.key, static_cast<LPARAM>(0xC0000001u));
+    probe::Record("dropped " + std::to_string(SendMessageA(list.combo, CB_GETDROPPEDSTATE, 0, 0)));
+    probe::Pump();
+    std::vector<std::string> expected = {
+        "CBN_DROPDOWN 1024 [sel 0, text 'Port 0']",
+        "dropped 1 [sel 0, text 'Port 0']",
+        "CBN_SELCHANGE 1024 [sel 1, text 'Port 0']",
+        "key down [sel 1, text 'Port 1']",
+    };
+    expected.insert(expected.end(), c.closing.begin(), c.closing.end());
+    expected.push_back("dropped 0 [sel 1, text 'Port 1']");
+    CHECK_SEQUENCE(expected, probe::Recorded());
+  }
+}

@@ -1,0 +1,118 @@
+// The single-line edit: what WM_SETTEXT and typed characters tell the parent,
+// and where the text limit and ES_NUMBER bind.
+#include "probe.h"
+#include "probe_window.h"
+
+namespace {
+
+using probe::ControlItem;
+
+constexpr int kEditId = 1025;
+// The program's custom-frequency box: ES_NUMBER, ES_AUTOHSCROLL, ES_WANTRETURN,
+// WS_BORDER, tab stop; WS_EX_RIGHT.
+constexpr DWORD kNumberEditStyle = 0x50813080;
+constexpr DWORD kPlainEditStyle = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+
+std::vector<WORD> EditDialog(DWORD editStyle) {
+  return probe::BuildTemplate(probe::kDialogStyle, "edit probe",
+                              {ControlItem{"Edit", editStyle, kEditId, "", 10, 10, 100, 13, WS_EX_RIGHT}});
+}
+
+std::string Text(const char* text) { return std::string("text '") + text + "'"; }
+
+void Type(HWND edit, const std::string& characters) {
+  for (char c : characters) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+}  // namespace
+
+PROBE(edit, SetTextNotifiesBeforeItReturns) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    const char* initial;
+    bool disabled;
+    int limit;  // 0: none set
+    const char* text;
+  };
+  const Case kCases[] = {
+      {"new text", kNumberEditStyle, "", false, 0, "123"},
+      {"the same text again", kNumberEditStyle, "123", false, 0, "123"},
+      {"a disabled edit", kNumberEditStyle, "", true, 0, "456"},
+      {"text beyond the limit", kNumberEditStyle, "", false, 3, "12345"},
+      {"letters into a number edit", kNumberEditStyle, "1", false, 0, "12ab"},
+      {"empty text", kPlainEditStyle, "12", false, 0, ""},
+  };
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    probe::ProbeDialog dialog(EditDialog(c.style));
+    HWND edit = dialog.Item(kEditId);
+    SetWindowTextA(edit, c.initial);
+    if (c.limit) SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(c.limit), 0);
+    if (c.disabled) EnableWindow(edit, FALSE);
+    probe::StartRecording([edit] { return "text '" + probe::TextOf(edit) + "'"; });
+    LRESULT result = SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text));
+    probe::Record("WM_SETTEXT returned");
+    CHECK_EQ(TRUE, result);
+    CHECK_SEQUENCE(
+        (std::vector<std::string>{"EN_UPDATE 1025 [" + Text(c.text) + "]", "EN_CHANGE 1025 [" + Text(c.text) + "]",
+                                  "WM_SETTEXT returned [" + Text(c.text) + "]"}),
+        probe::Recorded());
+  }
+}
+
+PROBE(edit, LimitBindsTypingButNotSetText) {
+  probe::ProbeDialog dialog(EditDialog(kNumberEditStyle));
+  HWND edit = dialog.Item(kEditId);
+  SetFocus(edit);
+  SendMessageA(edit, EM_LIMITTEXT, 3, 0);
+  probe::StartRecording([edit] { return "text '" + probe::TextOf(edit) + "'"; });
+  Type(edit, "12345");
+  CHECK_EQ(std::string("123"), probe::TextOf(edit));
+  CHECK_SEQUENCE((std::vector<std::string>{
+                     "EN_UPDATE 1025 [text '1']",
+                     "EN_CHANGE 1025 [text '1']",
+                     "EN_UPDATE 1025 [text '12']",
+                     "EN_CHANGE 1025 [text '12']",
+                     "EN_UPDATE 1025 [text '123']",
+                     "EN_CHANGE 1025 [text '123']",
+                     // A refused character still reports a change.
+                     "EN_MAXTEXT 1025 [text '123']",
+                     "EN_UPDATE 1025 [text '123']",
+                     "EN_CHANGE 1025 [text '123']",
+                     "EN_MAXTEXT 1025 [text '123']",
+                     "EN_UPDATE 1025 [text '123']",
+                     "EN_CHANGE 1025 [text '123']",
+                 }),
+                 probe::Recorded());
+
+  SetWindowTextA(edit, "123456");
+  CHECK_EQ(std::string("123456"), probe::TextOf(edit));
+  // Over the limit already: a typed digit is refused, a backspace is not.
+  SendMessageA(edit, EM_SETSEL, 6, 6);
+  Type(edit, "7");
+  CHECK_EQ(std::string("123456"), probe::TextOf(edit));
+  Type(edit, "\b");
+  CHECK_EQ(std::string("12345"), probe::TextOf(edit));
+}
+
+PROBE(edit, NumberEditRefusesLetters) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    const char* text;
+  };
+  const Case kCases[] = {{"a letter between digits", "1a2", "12"},
+                         {"a sign", "-5", "5"},
+                         {"only a letter", "x", ""},
+                         {"space and point", " 7.", "7"},
+                         {"backspace", "12\b3", "13"}};
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    probe::ProbeDialog dialog(EditDialog(kNumberEditStyle));
+    HWND edit = dialog.Item(kEditId);
+    SetFocus(edit);
+    Type(edit, c.typed);
+    CHECK_EQ(std::string(c.text), probe::TextOf(edit));
+  }
+}

@@ -1,0 +1,71 @@
+// Menus: how TrackPopupMenu delivers the chosen item, and CheckMenuItem by
+// command on a menu whose items sit in a popup.
+#include "platform.h"
+#include "probe.h"
+#include "probe_window.h"
+
+namespace {
+
+constexpr UINT kCommands[] = {32778, 32779, 32780, 32781, 32782};
+const char* const kTexts[] = {"Duty Cycle 0%", "Duty Cycle 25%", "Duty Cycle 50%", "Duty Cycle 75%", "Duty Cycle 100%"};
+
+HMENU TrayPopup() {
+  HMENU popup = CreatePopupMenu();
+  for (int i = 0; i < 5; ++i) AppendMenuA(popup, MF_STRING, kCommands[i], kTexts[i]);
+  return popup;
+}
+
+}  // namespace
+
+PROBE(menu, PopupMenuPostsTheChosenCommand) {
+  struct Case {
+    const char* name;
+    int position;  // -1: closed without a choice
+    std::vector<std::string> expected;
+  };
+  const Case kCases[] = {
+      {"the third item", 2, {"TrackPopupMenu returned 1", "WM_COMMAND 32780 code 0 (no control)"}},
+      {"the first item", 0, {"TrackPopupMenu returned 1", "WM_COMMAND 32778 code 0 (no control)"}},
+      {"no choice", -1, {"TrackPopupMenu returned 1"}},
+  };
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    probe::ProbeDialog owner(probe::BuildTemplate(probe::kDialogStyle, "menu probe", {}));
+    HMENU popup = TrayPopup();
+    SetForegroundWindow(owner.hwnd());
+    platform::AnswerNextPopupMenu(c.position, c.position >= 0 ? kCommands[c.position] : 0);
+    probe::StartRecording();
+    BOOL result = TrackPopupMenu(popup, TPM_RIGHTBUTTON, 100, 100, 0, owner.hwnd(), nullptr);
+    probe::Record("TrackPopupMenu returned " + std::to_string(result));
+    probe::Pump();
+    CHECK(platform::PopupMenuAnswered());
+    CHECK_SEQUENCE(c.expected, probe::Recorded());
+    DestroyMenu(popup);
+  }
+}
+
+PROBE(menu, CheckMenuItemByCommandReachesIntoPopups) {
+  HMENU bar = CreateMenu();
+  HMENU popup = TrayPopup();
+  CHECK(AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "Tray"));
+  struct Case {
+    const char* name;
+    UINT command;
+    UINT check;
+    DWORD result;  // the previous state, or -1 for no such item
+    UINT state;    // then MF_CHECKED in the popup, or not
+  };
+  const Case kCases[] = {
+      {"check an item", 32781, MF_CHECKED, MF_UNCHECKED, MF_CHECKED},
+      {"check it again", 32781, MF_CHECKED, MF_CHECKED, MF_CHECKED},
+      {"uncheck it", 32781, MF_UNCHECKED, MF_CHECKED, MF_UNCHECKED},
+      {"another item", 32778, MF_CHECKED, MF_UNCHECKED, MF_CHECKED},
+      {"no such command", 40000, MF_CHECKED, 0xFFFFFFFF, 0},
+  };
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    CHECK_EQ(c.result, CheckMenuItem(bar, c.command, MF_BYCOMMAND | c.check));
+    if (c.result != 0xFFFFFFFF) CHECK_EQ(c.state, GetMenuState(popup, c.command, MF_BYCOMMAND) & MF_CHECKED);
+  }
+  DestroyMenu(bar);
+}

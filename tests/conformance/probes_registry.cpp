@@ -1,0 +1,122 @@
+// The registry under HKEY_CURRENT_USER: the result codes the settings store
+// meets, value sizes, and a key that refuses writing.
+#include "platform.h"
+#include "probe.h"
+
+#include <cstring>
+
+namespace {
+
+const char kRoot[] = "Software\\R412 Conformance";
+const char kKey[] = "Software\\R412 Conformance\\Settings";
+constexpr REGSAM kReadWrite = KEY_READ | KEY_WRITE;  // 0x2001F, as the settings store asks
+
+void DeleteProbeKeys() {
+  RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
+  RegDeleteKeyA(HKEY_CURRENT_USER, kRoot);
+}
+
+// A fresh key for one probe, opened with read and write access.
+struct ProbeKey {
+  HKEY key = nullptr;
+  LSTATUS created;
+  ProbeKey() {
+    DeleteProbeKeys();
+    created = RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, REG_OPTION_NON_VOLATILE, kReadWrite, nullptr, &key,
+                              nullptr);
+  }
+  ~ProbeKey() {
+    if (key) RegCloseKey(key);
+    DeleteProbeKeys();
+  }
+};
+
+}  // namespace
+
+PROBE(registry, MissingKeyAndValue) {
+  ProbeKey probeKey;
+  CHECK_EQ(ERROR_SUCCESS, probeKey.created);
+  HKEY missing = nullptr;
+  CHECK_EQ(ERROR_FILE_NOT_FOUND,
+           RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\R412 Conformance\\Missing", 0, kReadWrite, &missing));
+  DWORD type = 0;
+  DWORD data = 0xA5A5A5A5;
+  DWORD size = sizeof data;
+  CHECK_EQ(ERROR_FILE_NOT_FOUND,
+           RegQueryValueExA(probeKey.key, "Port", nullptr, &type, reinterpret_cast<BYTE*>(&data), &size));
+  CHECK_EQ(0xA5A5A5A5u, data);
+}
+
+PROBE(registry, ValueSizesIntoFourBytes) {
+  struct Case {
+    const char* name;
+    DWORD type;
+    std::vector<BYTE> stored;
+    LSTATUS result;
+    DWORD size;  // reported after the query
+    DWORD data;  // the 4-byte target after the query
+  };
+  const Case kCases[] = {
+      {"a REG_DWORD", REG_DWORD, {0x2A, 0, 0, 0}, ERROR_SUCCESS, 4, 42},
+      {"8 bytes of REG_QWORD", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 8}, ERROR_MORE_DATA, 8, 0xA5A5A5A5},
+      {"8 bytes of REG_BINARY", REG_BINARY, {1, 2, 3, 4, 5, 6, 7, 8}, ERROR_MORE_DATA, 8, 0xA5A5A5A5},
+      {"a REG_SZ of 4 bytes", REG_SZ, {'a', 'b', 'c', 0}, ERROR_SUCCESS, 4, 0x00636261},
+      {"a REG_SZ of 8 bytes", REG_SZ, {'1', '2', '3', '4', '5', '6', '7', 0}, ERROR_MORE_DATA, 8, 0xA5A5A5A5},
+      {"2 bytes of REG_BINARY", REG_BINARY, {7, 9}, ERROR_SUCCESS, 2, 0xA5A50907},
+      {"a REG_SZ of 4 bytes without its terminator", REG_SZ, {'a', 'b', 'c', 'd'}, ERROR_MORE_DATA, 5, 0xA5A5A5A5},
+  };
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    ProbeKey probeKey;
+    CHECK_EQ(ERROR_SUCCESS,
+             RegSetValueExA(probeKey.key, "Value", 0, c.type, c.stored.data(), static_cast<DWORD>(c.stored.size())));
+    DWORD type = 0;
+    DWORD data = 0xA5A5A5A5;
+    DWORD size = sizeof data;
+    CHECK_EQ(c.result, RegQueryValueExA(probeKey.key, "Value", nullptr, &type, reinterpret_cast<BYTE*>(&data), &size));
+    CHECK_EQ(c.type, type);
+    CHECK_EQ(c.size, size);
+    CHECK_EQ(c.data, data);
+  }
+}
+
+PROBE(registry, KeyDenyingWritesRefusesWriteAccess) {
+  ProbeKey probeKey;
+  CHECK_EQ(ERROR_SUCCESS, probeKey.created);
+  DWORD value = 5;
+  CHECK_EQ(ERROR_SUCCESS,
+           RegSetValueExA(probeKey.key, "Port", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value));
+  RegCloseKey(probeKey.key);
+  probeKey.key = nullptr;
+  CHECK(platform::DenyRegistryWrites(kKey));
+
+  struct Case {
+    const char* name;
+    bool create;
+    REGSAM access;
+    LSTATUS result;
+  };
+  const Case kCases[] = {
+      {"open for reading and writing", false, kReadWrite, ERROR_ACCESS_DENIED},
+      {"create for reading and writing", true, kReadWrite, ERROR_ACCESS_DENIED},
+      {"open for setting values", false, KEY_SET_VALUE, ERROR_ACCESS_DENIED},
+      {"open for reading", false, KEY_READ, ERROR_SUCCESS},
+  };
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    HKEY key = nullptr;
+    LSTATUS result = c.create ? RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, REG_OPTION_NON_VOLATILE, c.access,
+                                                nullptr, &key, nullptr)
+                              : RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, c.access, &key);
+    CHECK_EQ(c.result, result);
+    if (result != ERROR_SUCCESS) continue;
+    // What the key still allows: reading, and no writing through a read handle.
+    DWORD data = 0;
+    DWORD size = sizeof data;
+    CHECK_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "Port", nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &size));
+    CHECK_EQ(5u, data);
+    CHECK_EQ(ERROR_ACCESS_DENIED,
+             RegSetValueExA(key, "Port", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value));
+    CHECK_EQ(ERROR_SUCCESS, RegCloseKey(key));
+  }
+}
