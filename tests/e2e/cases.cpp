@@ -1,0 +1,207 @@
+// The cases, one table each. Expected SDK lines follow from the program's
+// behaviour: a start sends three times (four when the duty is a preset); a
+// slider notification sends once, and once more when it lands on 0, 25, 50,
+// 75 or 100; a key on the slider is two notifications (the step on the press,
+// the end of tracking on the release); a frequency preset sends twice.
+#include "cases.h"
+
+#include <resource.h>
+
+namespace e2e {
+
+namespace {
+
+const std::string kDefaults = "ZETPWM 14 1 200 50";
+
+std::vector<Case> StartupCases() {
+  return {
+      {"startup",
+       "first start stores the defaults, the next start restores them",
+       std::nullopt,
+       {
+           {"first start", StartProgram(), StartCalls(3, kDefaults), {Hidden()}, Stored{6, 7, 200, 50}},
+           {"tray double-click", TrayDoubleClick(), {}, {Shown(), Shows({6, 7, 50, "50%", "200", false, IDC_DUTY_50})}},
+           {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
+           // 50 is a preset: the start applies it once more.
+           {"next start", StartProgram(), StartCalls(4, kDefaults), {Hidden()}},
+           {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
+           {"Enter", PanelKey(VK_RETURN), {}, {Exited()}},
+       }},
+      {"startup",
+       "a stored duty that is no preset",
+       Stored{4, 1, 20000, 37},
+       {
+           {"start", StartProgram(), StartCalls(3, "ZETPWM 5 1 20000 37"), {Hidden()}},
+           {"tray double-click", TrayDoubleClick(), {}, {Shown(), Shows({4, 1, 37, "37%", "20000", false, 0})}},
+           {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
+       }},
+      {"startup",
+       "a stored preset duty and a custom frequency",
+       Stored{7, 0, 1234, 75},
+       {
+           {"start", StartProgram(), StartCalls(4, "ZETPWM 15 1 1234 75"), {Hidden()}},
+           {"tray double-click", TrayDoubleClick(), {}, {Shown(), Shows({7, 0, 75, "75%", "1234", true, IDC_DUTY_75})}},
+           {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
+       }},
+  };
+}
+
+std::vector<Case> DutyCases() {
+  return {
+      {"duty",
+       "tray menu preset while hidden, arrow keys on the slider",
+       std::nullopt,
+       {
+           {"start", StartProgram(), StartCalls(3, kDefaults), {Hidden()}, Stored{6, 7, 200, 50}},
+           {"tray menu: Duty Cycle 75%",
+            TrayMenuChoose(3),
+            {"ZETPWM 14 1 200 75"},
+            {Hidden(), Checked(IDC_DUTY_75), Unchecked(IDC_DUTY_50), SliderAt(75), Text(IDC_DUTY_LABEL, "75%")},
+            Stored{6, 7, 200, 75}},
+           {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
+           {"End on the slider: 100, a preset",
+            Key(IDC_DUTY_SLIDER, VK_END),
+            Calls(4, "ZETPWM 14 1 200 100"),
+            {SliderAt(100), Text(IDC_DUTY_LABEL, "100%"), Checked(IDC_DUTY_100), Unchecked(IDC_DUTY_75)},
+            Stored{6, 7, 200, 100}},
+           {"Left on the slider: 99",
+            Key(IDC_DUTY_SLIDER, VK_LEFT),
+            Calls(2, "ZETPWM 14 1 200 99"),
+            {SliderAt(99), Text(IDC_DUTY_LABEL, "99%"), Checked(IDC_DUTY_100)},
+            Stored{6, 7, 200, 99}},
+           {"Right pressed: 100",
+            KeyDown(IDC_DUTY_SLIDER, VK_RIGHT),
+            Calls(2, "ZETPWM 14 1 200 100"),
+            {SliderAt(100), Text(IDC_DUTY_LABEL, "100%")},
+            Stored{6, 7, 200, 100}},
+           {"Right released", KeyUp(IDC_DUTY_SLIDER, VK_RIGHT), Calls(2, "ZETPWM 14 1 200 100"), {SliderAt(100)}},
+           {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
+       }},
+  };
+}
+
+std::vector<Case> ControlCases() {
+  return {
+      {"controls",
+       "frequency preset, PWM Enable, resume while off, port",
+       Stored{5, 4, 2000, 37},
+       {
+           {"start", StartProgram(), StartCalls(3, "ZETPWM 7 1 2000 37"), {Hidden()}},
+           {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
+           {"Down in the frequency list: 1 KHz",
+            Key(IDC_FREQ_LIST, VK_DOWN),
+            Calls(2, "ZETPWM 7 1 1000 37"),
+            {Selection(IDC_FREQ_LIST, 5), Text(IDC_CUSTOM_FREQ, "1000"), Disabled(IDC_CUSTOM_FREQ)},
+            Stored{5, 5, 1000, 37}},
+           {"PWM Enable cleared",
+            Click(IDC_PWM_ENABLE),
+            {"ZETPWM 7 0 1000 37"},
+            {Unchecked(IDC_PWM_ENABLE), FollowersEnabled(false), Enabled(IDC_PWM_ENABLE), Disabled(IDC_CUSTOM_FREQ)}},
+           {"resume while off", Power(PBT_APMRESUMEAUTOMATIC), {"ZETPWM 7 0 1000 37"}, {}},
+           {"PWM Enable ticked",
+            Click(IDC_PWM_ENABLE),
+            {"ZETPWM 7 1 1000 37"},
+            {Checked(IDC_PWM_ENABLE), FollowersEnabled(true), Disabled(IDC_CUSTOM_FREQ)}},
+           {"Down in the port list: Port 14",
+            Key(IDC_PORT_LIST, VK_DOWN),
+            {"ZETPWM 14 1 1000 37"},
+            {Selection(IDC_PORT_LIST, 6)},
+            Stored{6, 5, 1000, 37}},
+           {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
+       }},
+      {"controls",
+       "Customize, then typing into the box",
+       Stored{6, 1, 20000, 37},
+       {
+           {"start", StartProgram(), StartCalls(3, "ZETPWM 14 1 20000 37"), {Hidden()}},
+           {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
+           {"Up in the frequency list: Customize",
+            Key(IDC_FREQ_LIST, VK_UP),
+            {"ZETPWM 14 1 20000 37"},
+            {Selection(IDC_FREQ_LIST, 0), Enabled(IDC_CUSTOM_FREQ), Text(IDC_CUSTOM_FREQ, "20000")},
+            Stored{6, 0, 20000, 37}},
+           {"the box's text selected", SelectAll(IDC_CUSTOM_FREQ), {}, {}},
+           {"Backspace",
+            Type(IDC_CUSTOM_FREQ, "\b"),
+            {"ZETPWM 14 1 0 37"},
+            {Text(IDC_CUSTOM_FREQ, "")},
+            Stored{6, 0, 0, 37}},
+           {"1500 typed",
+            Type(IDC_CUSTOM_FREQ, "1500"),
+            {"ZETPWM 14 1 1 37", "ZETPWM 14 1 15 37", "ZETPWM 14 1 150 37", "ZETPWM 14 1 1500 37"},
+            {Text(IDC_CUSTOM_FREQ, "1500")},
+            Stored{6, 0, 1500, 37}},
+           {"1 typed: five characters",
+            Type(IDC_CUSTOM_FREQ, "1"),
+            {"ZETPWM 14 1 15001 37"},
+            {Text(IDC_CUSTOM_FREQ, "15001")},
+            Stored{6, 0, 15001, 37}},
+           // The box refuses a sixth character yet still reports a change
+           // (EN_MAXTEXT, then EN_CHANGE), so the same values go out again.
+           {"2 typed: refused", Type(IDC_CUSTOM_FREQ, "2"), {"ZETPWM 14 1 15001 37"}, {Text(IDC_CUSTOM_FREQ, "15001")}},
+           {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
+       }},
+  };
+}
+
+std::vector<Case> WindowCases() {
+  return {
+      {"window",
+       "close box, About box, power events, Escape",
+       std::nullopt,
+       {
+           {"start", StartProgram(), StartCalls(3, kDefaults), {Hidden()}, Stored{6, 7, 200, 50}},
+           {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
+           {"close box", SysCommand(SC_CLOSE), {}, {Hidden(), StillRunning()}},
+           {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
+           {"system menu: About", SysCommand(IDM_ABOUTBOX), {}, {AboutShown(), PanelEnabled(false)}},
+           {"About: OK", AboutOk(), {}, {AboutGone(), Shown(), PanelEnabled(true), StillRunning()}},
+           // The low four bits of a system command are the system's own.
+           {"system command 21: About", SysCommand(IDM_ABOUTBOX + 5), {}, {AboutShown()}},
+           {"About: Escape", AboutKey(VK_ESCAPE), {}, {AboutGone(), Shown(), StillRunning()}},
+           // Values that only a save could overwrite.
+           {"settings edited meanwhile", EditSettings({1, 1, 1, 1}), {}, {}, Stored{1, 1, 1, 1}},
+           {"suspend", Power(PBT_APMSUSPEND), {}, {}},
+           {"resume by the user", Power(PBT_APMRESUMESUSPEND), {}, {}},
+           {"automatic resume", Power(PBT_APMRESUMEAUTOMATIC), {kDefaults}, {}},
+           {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
+       }},
+  };
+}
+
+}  // namespace
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases;
+  for (auto group : {StartupCases, DutyCases, ControlCases, WindowCases}) {
+    for (Case& c : group()) cases.push_back(std::move(c));
+  }
+  return cases;
+}
+
+// A walk through what users see, stopping for a photograph at each sight; it
+// checks the same things as the cases on its way.
+Case ScreenshotWalk() {
+  return {
+      "screenshots",
+      "what users see",
+      std::nullopt,
+      {
+          {"start", StartProgram(), StartCalls(3, kDefaults), {Hidden()}, Stored{6, 7, 200, 50}},
+          {"tray menu: Duty Cycle 75%", TrayMenuChoose(3), {"ZETPWM 14 1 200 75"}, {Hidden()}, Stored{6, 7, 200, 75}},
+          {"tray menu opened", TrayMenuOpen(), {}, {}},
+          {"photograph: tray menu", Snap("tray-menu", Area::PopupMenu), {}, {}},
+          {"tray menu closed", TrayMenuEscape(), {}, {Hidden()}},
+          {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
+          {"photograph: control panel", Snap("control-panel", Area::Panel), {}, {}},
+          {"PWM Enable cleared", Click(IDC_PWM_ENABLE), {"ZETPWM 14 0 200 75"}, {FollowersEnabled(false)}},
+          {"photograph: PWM Enable cleared", Snap("pwm-enable-cleared", Area::Panel), {}, {}},
+          {"PWM Enable ticked", Click(IDC_PWM_ENABLE), {"ZETPWM 14 1 200 75"}, {FollowersEnabled(true)}},
+          {"system menu: About", SysCommand(IDM_ABOUTBOX), {}, {AboutShown()}},
+          {"photograph: About box", Snap("about-box", Area::About), {}, {}},
+          {"About: OK", AboutOk(), {}, {AboutGone()}},
+          {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
+      }};
+}
+
+}  // namespace e2e

@@ -1,0 +1,14 @@
+// The end-to-end cases, grouped as "startup", "duty", "controls" and
+// "window", and the walk that stops for screenshots.
+#pragma once
+
+#include <vector>
+
+#include "scenario.h"
+
+namespace e2e {
+
+std::vector<Case> AllCases();
+Case ScreenshotWalk();
+
+}  // namespace e2e

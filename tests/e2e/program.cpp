@@ -1,0 +1,154 @@
+#include "program.h"
+
+#include <resource.h>
+#include <shellapi.h>
+
+#include <vector>
+
+namespace e2e {
+
+namespace {
+
+struct WindowQuery {
+  DWORD processId;
+  const char* className;
+  const char* title;
+  bool visibleOnly;
+  HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
+  auto* query = reinterpret_cast<WindowQuery*>(param);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  if (processId != query->processId) return TRUE;
+  if (query->visibleOnly && !IsWindowVisible(window)) return TRUE;
+  char text[128] = "";
+  if (query->className) {
+    GetClassNameA(window, text, sizeof text);
+    if (lstrcmpA(text, query->className) != 0) return TRUE;
+  }
+  if (query->title) {
+    GetWindowTextA(window, text, sizeof text);
+    if (lstrcmpA(text, query->title) != 0) return TRUE;
+  }
+  query->found = window;
+  return FALSE;
+}
+
+LPARAM KeyData(UINT key, bool up) {
+  LPARAM data = 1 | static_cast<LPARAM>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16;
+  if (up) data |= static_cast<LPARAM>(0xC0000000u);
+  return data;
+}
+
+// Posted messages are handled in the order they were posted. So once the port
+// list holds the item data that a posted CB_SETITEMDATA carries, the program
+// has handled everything posted before it. The program never reads item data.
+bool PassBarrier(const Program& program) {
+  static LPARAM marker = 0x5E77;
+  const LPARAM expected = ++marker;
+  HWND list = GetDlgItem(program.panel, IDC_PORT_LIST);
+  if (!list || !PostMessageA(list, CB_SETITEMDATA, 0, expected)) return !Running(program) || !IsWindow(list);
+  return WaitUntil([&] {
+    if (!Running(program) || !IsWindow(list)) return true;
+    LRESULT data = 0;
+    return Query(list, CB_GETITEMDATA, 0, 0, data) && data == expected;
+  });
+}
+
+}  // namespace
+
+bool WaitForNotificationArea() {
+  HWND window = CreateWindowExA(0, "STATIC", "tray check", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  NOTIFYICONDATAA icon{};
+  icon.cbSize = sizeof icon;
+  icon.hWnd = window;
+  icon.uID = 1;
+  icon.uFlags = NIF_ICON;
+  icon.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  bool added = window && WaitUntil([&] { return Shell_NotifyIconA(NIM_ADD, &icon) != FALSE; });
+  if (added) Shell_NotifyIconA(NIM_DELETE, &icon);
+  if (window) DestroyWindow(window);
+  return added;
+}
+
+bool Start(Program& program, const std::string& exe, const std::string& log, std::string& error) {
+  SetEnvironmentVariableA("R412_PWM_SDK_LOG", log.c_str());
+  std::string folder = exe.substr(0, exe.find_last_of("\\/") + 1);
+  std::string commandLine = "\"" + exe + "\"";
+  std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
+  mutableLine.push_back('\0');
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  program = Program{};
+  if (!CreateProcessA(exe.c_str(), mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &program.process)) {
+    error = "cannot start " + exe + " (error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  bool found = WaitUntil([&] {
+    program.panel = FindWindowOf(program, nullptr, kPanelTitle, false);
+    return program.panel != nullptr || !Running(program);
+  });
+  if (!found || !program.panel) {
+    error = Running(program) ? "no window \"R412 PWM Control\" appeared" : "the program ended during start-up";
+    return false;
+  }
+  // A sent message is answered only from the message loop, that is after
+  // the start-up sequence has run.
+  if (!WaitUntil([&] {
+        LRESULT ignored = 0;
+        return Query(program.panel, WM_NULL, 0, 0, ignored) || !Running(program);
+      }) ||
+      !Running(program)) {
+    error = "the program did not reach its message loop";
+    return false;
+  }
+  return true;
+}
+
+void Stop(Program& program) {
+  if (!program.process.hProcess) return;
+  if (Running(program)) {
+    TerminateProcess(program.process.hProcess, 1);
+    WaitForSingleObject(program.process.hProcess, kDeadlineMs);
+  }
+  CloseHandle(program.process.hThread);
+  CloseHandle(program.process.hProcess);
+  program = Program{};
+}
+
+bool Running(const Program& program) {
+  return program.process.hProcess && WaitForSingleObject(program.process.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+HWND FindWindowOf(const Program& program, const char* className, const char* title, bool visibleOnly) {
+  WindowQuery query{program.process.dwProcessId, className, title, visibleOnly, nullptr};
+  EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
+  return query.found;
+}
+
+// Twice: a handler may post a follow-up (the close box posts the minimise
+// command), which queues behind the first barrier.
+bool Settle(const Program& program) { return PassBarrier(program) && PassBarrier(program); }
+
+bool Query(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kDeadlineMs, &answer)) return false;
+  result = static_cast<LRESULT>(answer);
+  return true;
+}
+
+std::string TextOf(HWND window) {
+  char text[256] = "";
+  LRESULT length = 0;
+  if (!Query(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), length)) return "(no answer)";
+  return std::string(text, static_cast<size_t>(length));
+}
+
+void PostKeyDown(HWND window, UINT key) { PostMessageA(window, WM_KEYDOWN, key, KeyData(key, false)); }
+void PostKeyUp(HWND window, UINT key) { PostMessageA(window, WM_KEYUP, key, KeyData(key, true)); }
+
+}  // namespace e2e

@@ -1,0 +1,65 @@
+// The real R412_PWM_Utility.exe seen from another process: started with its
+// own SDK log, found by its windows, driven and read through messages.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace e2e {
+
+// Every wait of the driver ends at a deadline of this length.
+constexpr DWORD kDeadlineMs = 20000;
+
+constexpr char kPanelTitle[] = "R412 PWM Control";
+constexpr char kAboutTitle[] = "About R412 PWM Control";
+constexpr char kPopupMenuClass[] = "#32768";
+
+// The shell's tray callback: WM_USER + 1 with the icon id 1.
+constexpr UINT kTrayNotify = WM_USER + 1;
+constexpr WPARAM kTrayIconId = 1;
+
+struct Program {
+  PROCESS_INFORMATION process{};
+  HWND panel = nullptr;
+};
+
+// Polls `condition` until it holds or the deadline passes.
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD deadlineMs = kDeadlineMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount() - start > deadlineMs) return false;
+    Sleep(10);
+  }
+}
+
+// Waits until the shell's notification area takes icons, as it does on a
+// desktop before a user starts programs. Under Wine it comes up with the
+// first window of a session.
+bool WaitForNotificationArea();
+
+// Starts the exe with R412_PWM_SDK_LOG naming `log` and waits until the
+// control panel exists and the program is in its message loop.
+bool Start(Program& program, const std::string& exe, const std::string& log, std::string& error);
+// Ends the program if it still runs (a case that failed half-way).
+void Stop(Program& program);
+bool Running(const Program& program);
+
+// A top-level window of the program: by title (null: any), by class (null:
+// any), only visible ones when asked.
+HWND FindWindowOf(const Program& program, const char* className, const char* title, bool visibleOnly);
+
+// Returns once the program has handled every message posted to it so far,
+// and what those handlers posted in turn, or once it has ended.
+bool Settle(const Program& program);
+
+bool Query(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+std::string TextOf(HWND window);
+
+// A key as a user presses it on a window: WM_KEYDOWN, then WM_KEYUP.
+void PostKeyDown(HWND window, UINT key);
+void PostKeyUp(HWND window, UINT key);
+
+}  // namespace e2e

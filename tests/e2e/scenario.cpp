@@ -1,0 +1,474 @@
+#include "scenario.h"
+
+#include <commctrl.h>
+#include <resource.h>
+
+#include <algorithm>
+
+#include "sdk_log.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr int kDutyButtons[] = {IDC_DUTY_0, IDC_DUTY_25, IDC_DUTY_50, IDC_DUTY_75, IDC_DUTY_100};
+constexpr int kEnableFollowers[] = {IDC_DUTY_0,      IDC_DUTY_25,    IDC_DUTY_50,   IDC_DUTY_75,  IDC_DUTY_100,
+                                    IDC_DUTY_SLIDER, IDC_DUTY_LABEL, IDC_FREQ_LIST, IDC_PORT_LIST};
+
+HWND Control(const Program& program, int id) { return GetDlgItem(program.panel, id); }
+
+bool NeedPanel(Run& run, std::string& error) {
+  if (run.program.panel && IsWindow(run.program.panel)) return true;
+  error = "the control panel is not there";
+  return false;
+}
+
+bool NeedControl(Run& run, int id, HWND& control, std::string& error) {
+  if (!NeedPanel(run, error)) return false;
+  control = Control(run.program, id);
+  if (control) return true;
+  error = "no control " + std::to_string(id);
+  return false;
+}
+
+HWND About(const Program& program) { return FindWindowOf(program, nullptr, kAboutTitle, false); }
+
+HWND VisiblePopupMenu(const Program& program) { return FindWindowOf(program, kPopupMenuClass, nullptr, true); }
+
+bool OpenTrayMenu(Run& run, HWND& menu, std::string& error) {
+  if (!NeedPanel(run, error)) return false;
+  PostMessageA(run.program.panel, kTrayNotify, kTrayIconId, WM_RBUTTONDOWN);
+  if (WaitUntil([&] { return (menu = VisiblePopupMenu(run.program)) != nullptr; })) return true;
+  error = "no popup menu opened";
+  return false;
+}
+
+bool WaitMenuClosed(Run& run, std::string& error) {
+  if (WaitUntil([&] { return VisiblePopupMenu(run.program) == nullptr; })) return true;
+  error = "the popup menu stayed open";
+  return false;
+}
+
+std::string CheckText(LRESULT state) {
+  return state == BST_CHECKED ? "checked" : state == BST_UNCHECKED ? "unchecked" : "state " + std::to_string(state);
+}
+
+std::string Observed(const Program& program, int id, UINT message) {
+  LRESULT result = 0;
+  HWND control = Control(program, id);
+  if (!control || !Query(control, message, 0, 0, result)) return "(no answer)";
+  return std::to_string(result);
+}
+
+std::string Named(int control) { return "control " + std::to_string(control); }
+
+// Writes <name>.ready, holding the area to crop around `window` (X
+// geometry), into the screenshot folder and waits for <name>.done, which the
+// script that photographs the screen writes.
+bool HandOverScreen(const std::string& folder, const std::string& name, const RECT& window, std::string& error) {
+  std::string ready = folder + "\\" + name + ".ready";
+  std::string done = folder + "\\" + name + ".done";
+  DeleteFileA(done.c_str());
+  constexpr LONG kMargin = 40;  // room for the window manager's frame
+  LONG left = std::max(0L, window.left - kMargin);
+  LONG top = std::max(0L, window.top - kMargin);
+  std::string geometry = std::to_string(window.right + kMargin - left) + "x" +
+                         std::to_string(window.bottom + kMargin - top) + "+" + std::to_string(left) + "+" +
+                         std::to_string(top);
+  HANDLE file = CreateFileA(ready.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = "cannot write " + ready;
+    return false;
+  }
+  DWORD written = 0;
+  WriteFile(file, geometry.data(), static_cast<DWORD>(geometry.size()), &written, nullptr);
+  CloseHandle(file);
+  if (WaitUntil([&] { return GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, 3 * kDeadlineMs)) {
+    return true;
+  }
+  error = "nobody photographed " + name;
+  return false;
+}
+
+std::string SideBySide(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+  size_t width = 8;
+  for (const std::string& line : expected) width = std::max(width, line.size());
+  std::string text = "    " + std::string("expected") + std::string(width - 8, ' ') + " | actual\n";
+  for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+    std::string left = i < expected.size() ? expected[i] : "";
+    std::string right = i < actual.size() ? actual[i] : "";
+    bool same = i < expected.size() && i < actual.size() && left == right;
+    text += std::string(same ? "    " : "  ! ") + left + std::string(width - left.size(), ' ') + " | " + right + "\n";
+  }
+  return text;
+}
+
+// Once the log holds as many lines as expected (or the deadline has passed),
+// and the program has handled all that was posted, the log is complete.
+bool CheckLog(Run& run, const Step& step, std::string& report) {
+  WaitUntil([&] { return ReadLog(run.log).size() >= run.expectedLog.size() || !Running(run.program); });
+  if (step.action.settles) Settle(run.program);
+  std::vector<std::string> actual = ReadLog(run.log);
+  if (actual == run.expectedLog) return true;
+  report += "  SDK log after this step:\n" + SideBySide(run.expectedLog, actual);
+  return false;
+}
+
+bool CheckExpectations(Run& run, const Step& step, std::string& report) {
+  bool ok = true;
+  for (const Expect& expect : step.expect) {
+    std::string seen;
+    if (WaitUntil([&] { return (seen = expect.observe(run.program)) == expect.wanted; })) continue;
+    report += "  expected " + expect.wanted + ", found " + seen + "\n";
+    ok = false;
+  }
+  return ok;
+}
+
+bool CheckSettings(Run& run, const Step& step, std::string& report) {
+  if (step.stored) run.expectedStored = step.stored;
+  std::string wanted = DescribeSettings(run.expectedStored);
+  std::string seen = ReadSettingsDescription();
+  if (seen == wanted) return true;
+  report += "  HKCU\\Software\\PWM: expected " + wanted + ", found " + seen + "\n";
+  return false;
+}
+
+}  // namespace
+
+bool RunCase(const Options& options, const Case& c, int index, std::string& report) {
+  Run run{options, options.workFolder + "\\case" + std::to_string(index) + "-sdk.log", {}, {}, c.before};
+  RemoveLog(run.log);
+  RemoveSettings();
+  if (c.before) WriteSettings(*c.before);
+
+  bool ok = true;
+  for (size_t i = 0; ok && i < c.steps.size(); ++i) {
+    const Step& step = c.steps[i];
+    std::string stepReport;
+    std::string error;
+    run.expectedLog.insert(run.expectedLog.end(), step.calls.begin(), step.calls.end());
+    if (!step.action.perform(run, error)) {
+      stepReport = "  " + error + "\n";
+    } else {
+      CheckLog(run, step, stepReport);
+      CheckExpectations(run, step, stepReport);
+      CheckSettings(run, step, stepReport);
+    }
+    if (!stepReport.empty()) {
+      report += " step " + std::to_string(i + 1) + " (" + step.what + "):\n" + stepReport;
+      ok = false;
+    }
+  }
+  Stop(run.program);
+  return ok;
+}
+
+std::vector<std::string> Calls(int count, const std::string& line) {
+  return std::vector<std::string>(static_cast<size_t>(count), line);
+}
+
+std::vector<std::string> StartCalls(int count, const std::string& line) {
+  std::vector<std::string> calls{"ZETPWMInit"};
+  calls.insert(calls.end(), static_cast<size_t>(count), line);
+  return calls;
+}
+
+Action StartProgram() {
+  return {[](Run& run, std::string& error) {
+    Stop(run.program);
+    return Start(run.program, run.options.exe, run.log, error);
+  }};
+}
+
+Action TrayDoubleClick() {
+  return {[](Run& run, std::string& error) {
+    if (!NeedPanel(run, error)) return false;
+    PostMessageA(run.program.panel, kTrayNotify, kTrayIconId, WM_LBUTTONDBLCLK);
+    return true;
+  }};
+}
+
+// The first Down selects the first item.
+Action TrayMenuChoose(int position) {
+  return {[position](Run& run, std::string& error) {
+    HWND menu = nullptr;
+    if (!OpenTrayMenu(run, menu, error)) return false;
+    for (int i = 0; i <= position; ++i) {
+      PostKeyDown(menu, VK_DOWN);
+      PostKeyUp(menu, VK_DOWN);
+    }
+    PostKeyDown(menu, VK_RETURN);
+    PostKeyUp(menu, VK_RETURN);
+    return WaitMenuClosed(run, error);
+  }};
+}
+
+Action TrayMenuOpen() {
+  return {[](Run& run, std::string& error) {
+            HWND menu = nullptr;
+            return OpenTrayMenu(run, menu, error);
+          },
+          false};
+}
+
+Action TrayMenuEscape() {
+  return {[](Run& run, std::string& error) {
+    HWND menu = VisiblePopupMenu(run.program);
+    if (!menu) {
+      error = "no popup menu is open";
+      return false;
+    }
+    PostKeyDown(menu, VK_ESCAPE);
+    PostKeyUp(menu, VK_ESCAPE);
+    return WaitMenuClosed(run, error);
+  }};
+}
+
+Action Key(int control, UINT key) {
+  return {[control, key](Run& run, std::string& error) {
+    HWND window = nullptr;
+    if (!NeedControl(run, control, window, error)) return false;
+    PostKeyDown(window, key);
+    PostKeyUp(window, key);
+    return true;
+  }};
+}
+
+Action KeyDown(int control, UINT key) {
+  return {[control, key](Run& run, std::string& error) {
+    HWND window = nullptr;
+    if (!NeedControl(run, control, window, error)) return false;
+    PostKeyDown(window, key);
+    return true;
+  }};
+}
+
+Action KeyUp(int control, UINT key) {
+  return {[control, key](Run& run, std::string& error) {
+    HWND window = nullptr;
+    if (!NeedControl(run, control, window, error)) return false;
+    PostKeyUp(window, key);
+    return true;
+  }};
+}
+
+Action Type(int control, const std::string& characters) {
+  return {[control, characters](Run& run, std::string& error) {
+    HWND window = nullptr;
+    if (!NeedControl(run, control, window, error)) return false;
+    for (char c : characters) PostMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 1);
+    return true;
+  }};
+}
+
+Action SelectAll(int control) {
+  return {[control](Run& run, std::string& error) {
+    HWND window = nullptr;
+    LRESULT ignored = 0;
+    return NeedControl(run, control, window, error) && Query(window, EM_SETSEL, 0, -1, ignored);
+  }};
+}
+
+Action Click(int control) {
+  return {[control](Run& run, std::string& error) {
+    HWND window = nullptr;
+    if (!NeedControl(run, control, window, error)) return false;
+    PostMessageA(window, BM_CLICK, 0, 0);
+    return true;
+  }};
+}
+
+Action PanelKey(UINT key) {
+  return {[key](Run& run, std::string& error) {
+    if (!NeedPanel(run, error)) return false;
+    PostKeyDown(run.program.panel, key);
+    PostKeyUp(run.program.panel, key);
+    return true;
+  }};
+}
+
+Action AboutKey(UINT key) {
+  return {[key](Run& run, std::string& error) {
+    HWND about = About(run.program);
+    if (!about) {
+      error = "the About box is not there";
+      return false;
+    }
+    PostKeyDown(about, key);
+    PostKeyUp(about, key);
+    return true;
+  }};
+}
+
+Action AboutOk() {
+  return {[](Run& run, std::string& error) {
+    HWND ok = GetDlgItem(About(run.program), IDOK);
+    if (!ok) {
+      error = "the About box or its OK button is not there";
+      return false;
+    }
+    PostMessageA(ok, BM_CLICK, 0, 0);
+    return true;
+  }};
+}
+
+Action SysCommand(WPARAM command) {
+  return {[command](Run& run, std::string& error) {
+    if (!NeedPanel(run, error)) return false;
+    PostMessageA(run.program.panel, WM_SYSCOMMAND, command, 0);
+    return true;
+  }};
+}
+
+// The system sends power notifications; the send returns once handled.
+Action Power(WPARAM event) {
+  return {[event](Run& run, std::string& error) {
+    LRESULT ignored = 0;
+    if (!NeedPanel(run, error)) return false;
+    if (Query(run.program.panel, WM_POWERBROADCAST, event, 0, ignored)) return true;
+    error = "WM_POWERBROADCAST got no answer";
+    return false;
+  }};
+}
+
+Action EditSettings(const Stored& stored) {
+  return {[stored](Run&, std::string&) {
+    WriteSettings(stored);
+    return true;
+  }};
+}
+
+Action Snap(const std::string& name, Area area) {
+  return {[name, area](Run& run, std::string& error) {
+            if (run.options.screenshotFolder.empty()) return true;
+            HWND window = area == Area::Panel   ? run.program.panel
+                          : area == Area::About ? About(run.program)
+                                                : VisiblePopupMenu(run.program);
+            RECT rect{};
+            if (!window || !GetWindowRect(window, &rect)) {
+              error = "nothing to photograph for " + name;
+              return false;
+            }
+            // Whatever waits to be painted is painted before the photograph.
+            RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            return HandOverScreen(run.options.screenshotFolder, name, rect, error);
+          },
+          false};
+}
+
+Expect Shown() {
+  return {"window shown",
+          [](const Program& p) { return std::string(IsWindowVisible(p.panel) ? "window shown" : "window hidden"); }};
+}
+
+Expect Hidden() {
+  return {"window hidden",
+          [](const Program& p) { return std::string(IsWindowVisible(p.panel) ? "window shown" : "window hidden"); }};
+}
+
+Expect Exited() {
+  return {"process ended",
+          [](const Program& p) { return std::string(Running(p) ? "process running" : "process ended"); }};
+}
+
+Expect StillRunning() {
+  return {"process running",
+          [](const Program& p) { return std::string(Running(p) ? "process running" : "process ended"); }};
+}
+
+Expect Checked(int control) {
+  return {Named(control) + " checked", [control](const Program& p) {
+            LRESULT state = 0;
+            return Named(control) + " " +
+                   (Query(Control(p, control), BM_GETCHECK, 0, 0, state) ? CheckText(state) : "(no answer)");
+          }};
+}
+
+Expect Unchecked(int control) {
+  Expect checked = Checked(control);
+  return {Named(control) + " unchecked", checked.observe};
+}
+
+Expect Enabled(int control) {
+  return {Named(control) + " enabled", [control](const Program& p) {
+            return Named(control) + (IsWindowEnabled(Control(p, control)) ? " enabled" : " disabled");
+          }};
+}
+
+Expect Disabled(int control) {
+  Expect enabled = Enabled(control);
+  return {Named(control) + " disabled", enabled.observe};
+}
+
+Expect FollowersEnabled(bool enabled) {
+  auto describe = [](const Program& p) {
+    std::string text = "enabled:";
+    for (int id : kEnableFollowers) text += IsWindowEnabled(Control(p, id)) ? " " + std::to_string(id) : " -";
+    return text;
+  };
+  std::string wanted = "enabled:";
+  for (int id : kEnableFollowers) wanted += enabled ? " " + std::to_string(id) : " -";
+  return {wanted, describe};
+}
+
+Expect Text(int control, const std::string& text) {
+  return {Named(control) + " \"" + text + "\"",
+          [control](const Program& p) { return Named(control) + " \"" + TextOf(Control(p, control)) + "\""; }};
+}
+
+Expect Selection(int control, int index) {
+  return {Named(control) + " selection " + std::to_string(index),
+          [control](const Program& p) { return Named(control) + " selection " + Observed(p, control, CB_GETCURSEL); }};
+}
+
+Expect SliderAt(int position) {
+  return {"slider at " + std::to_string(position),
+          [](const Program& p) { return "slider at " + Observed(p, IDC_DUTY_SLIDER, TBM_GETPOS); }};
+}
+
+Expect AboutShown() {
+  return {
+      "About box shown", [](const Program& p) {
+        HWND about = About(p);
+        return std::string(!about ? "no About box" : IsWindowVisible(about) ? "About box shown" : "About box hidden");
+      }};
+}
+
+Expect AboutGone() {
+  return {"no About box", [](const Program& p) { return std::string(About(p) ? "About box there" : "no About box"); }};
+}
+
+Expect PanelEnabled(bool enabled) {
+  return {enabled ? "panel enabled" : "panel disabled",
+          [](const Program& p) { return std::string(IsWindowEnabled(p.panel) ? "panel enabled" : "panel disabled"); }};
+}
+
+Expect Shows(const PanelState& state) {
+  auto describe = [](int port, int freq, const std::string& slider, const std::string& label, const std::string& box,
+                     bool boxEnabled, int preset, const std::string& enable) {
+    return "port list " + std::to_string(port) + ", frequency list " + std::to_string(freq) + ", slider " + slider +
+           ", label \"" + label + "\", box \"" + box + "\" " + (boxEnabled ? "enabled" : "disabled") +
+           ", checked duty button " + std::to_string(preset) + ", PWM Enable " + enable;
+  };
+  std::string wanted = describe(state.portIndex, state.freqIndex, std::to_string(state.slider), state.label, state.box,
+                                state.boxEnabled, state.checkedPreset, "checked");
+  return {wanted, [describe](const Program& p) {
+            LRESULT port = -2, freq = -2, check = -1;
+            Query(Control(p, IDC_PORT_LIST), CB_GETCURSEL, 0, 0, port);
+            Query(Control(p, IDC_FREQ_LIST), CB_GETCURSEL, 0, 0, freq);
+            Query(Control(p, IDC_PWM_ENABLE), BM_GETCHECK, 0, 0, check);
+            int preset = 0;
+            for (int id : kDutyButtons) {
+              LRESULT state = 0;
+              if (Query(Control(p, id), BM_GETCHECK, 0, 0, state) && state == BST_CHECKED) {
+                preset = preset == 0 ? id : -1;  // -1: more than one
+              }
+            }
+            return describe(static_cast<int>(port), static_cast<int>(freq), Observed(p, IDC_DUTY_SLIDER, TBM_GETPOS),
+                            TextOf(Control(p, IDC_DUTY_LABEL)), TextOf(Control(p, IDC_CUSTOM_FREQ)),
+                            IsWindowEnabled(Control(p, IDC_CUSTOM_FREQ)) != FALSE, preset, CheckText(check));
+          }};
+}
+
+}  // namespace e2e

@@ -1,0 +1,130 @@
+// A case is a table of steps: what the user or the shell does, the SDK calls
+// that this adds to the log, how the windows look afterwards and what the
+// settings key holds. One runner plays every table against the real program.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "program.h"
+#include "settings_key.h"
+
+namespace e2e {
+
+struct Options {
+  std::string exe;
+  std::string workFolder;
+  std::string screenshotFolder;  // empty: no screenshots
+};
+
+struct Run {
+  const Options& options;
+  std::string log;
+  Program program;
+  std::vector<std::string> expectedLog;
+  std::optional<Stored> expectedStored;
+};
+
+struct Action {
+  using Perform = std::function<bool(Run&, std::string& error)>;
+  Action(Perform perform, bool settles = true) : perform(std::move(perform)), settles(settles) {}
+
+  Perform perform;
+  // Whether the runner waits for the program to handle what was posted.
+  // Not while a popup menu is open: its own loop holds the program.
+  bool settles;
+};
+
+// An expectation says what it wants and observes what is there, in the same
+// words, so that a failure prints both.
+struct Expect {
+  std::string wanted;
+  std::function<std::string(const Program&)> observe;
+};
+
+struct Step {
+  Step(std::string what, Action action, std::vector<std::string> calls, std::vector<Expect> expect,
+       std::optional<Stored> stored = std::nullopt)
+      : what(std::move(what)),
+        action(std::move(action)),
+        calls(std::move(calls)),
+        expect(std::move(expect)),
+        stored(stored) {}
+
+  std::string what;
+  Action action;
+  std::vector<std::string> calls;  // the lines this step adds to the SDK log
+  std::vector<Expect> expect;
+  std::optional<Stored> stored;  // the key afterwards; unset: as before the step
+};
+
+struct Case {
+  std::string group;
+  std::string name;
+  std::optional<Stored> before;  // unset: no key, a first start
+  std::vector<Step> steps;
+};
+
+// Plays one case from a fresh key and an empty log; false with a report.
+bool RunCase(const Options& options, const Case& c, int index, std::string& report);
+
+// SDK log lines.
+std::vector<std::string> Calls(int count, const std::string& line);
+std::vector<std::string> StartCalls(int count, const std::string& line);
+
+// The user and the shell.
+Action StartProgram();
+Action TrayDoubleClick();
+Action TrayMenuChoose(int position);  // right-click, then Down to the item and Enter
+Action TrayMenuOpen();                // right-click and leave the menu open
+Action TrayMenuEscape();
+Action Key(int control, UINT key);  // pressed and released
+Action KeyDown(int control, UINT key);
+Action KeyUp(int control, UINT key);
+Action Type(int control, const std::string& characters);
+Action SelectAll(int control);
+Action Click(int control);
+Action PanelKey(UINT key);  // Enter or Escape on the control panel
+Action AboutKey(UINT key);
+Action AboutOk();
+Action SysCommand(WPARAM command);
+Action Power(WPARAM event);
+Action EditSettings(const Stored& stored);  // someone edits the key while the program runs
+
+// Where a screenshot is cropped.
+enum class Area { Panel, About, PopupMenu };
+Action Snap(const std::string& name, Area area);
+
+// What the windows show.
+Expect Shown();
+Expect Hidden();
+Expect Exited();
+Expect StillRunning();
+Expect Checked(int control);
+Expect Unchecked(int control);
+Expect Enabled(int control);
+Expect Disabled(int control);
+Expect FollowersEnabled(bool enabled);  // the nine controls that "PWM Enable" governs
+Expect Text(int control, const std::string& text);
+Expect Selection(int control, int index);
+Expect SliderAt(int position);
+Expect AboutShown();
+Expect AboutGone();
+Expect PanelEnabled(bool enabled);
+
+// The whole control panel after a start.
+struct PanelState {
+  int portIndex;
+  int freqIndex;
+  int slider;
+  std::string label;
+  std::string box;
+  bool boxEnabled;
+  int checkedPreset;  // id of the checked duty button, 0 for none
+};
+Expect Shows(const PanelState& state);
+
+}  // namespace e2e

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Checks the 32-bit program's headers as `objdump -p` shows them: an i386
+# executable for the Windows GUI subsystem that imports exactly ZETPWMInit
+# and ZETPWM from R412_PWM_SDK.dll and needs no other DLL than Windows' own
+# (the C++ runtime, libgcc and winpthread are linked in).
+#
+#   check-exe.sh <objdump> <exe>
+set -euo pipefail
+
+objdump=$1
+file=$2
+headers=$("$objdump" -p "$file")
+problems=()
+
+format=$(sed -n 's/.*file format //p' <<<"$headers" | head -n 1)
+[ "$format" = pei-i386 ] || problems+=("machine: $format, not i386 (pei-i386)")
+
+subsystem=$(awk '$1 == "Subsystem" { print $2 }' <<<"$headers")
+[ "$subsystem" = 00000002 ] || problems+=("subsystem: ${subsystem:-none}, not 00000002 (Windows GUI)")
+
+# Each import table is "DLL Name: <dll>", a heading, then one line per
+# function ("<vma> <hint> <name>") up to a blank line.
+imports=$(awk '
+  /^\tDLL Name: / { dll = $3; print "dll", dll; next }
+  dll != "" && NF == 0 { dll = ""; next }
+  dll != "" && $1 ~ /^[0-9a-f]+$/ && $2 ~ /^[0-9]+$/ { print "function", dll, $3 }
+' <<<"$headers")
+
+sdk_functions=$(awk '$1 == "function" && tolower($2) == "r412_pwm_sdk.dll" { print $3 }' <<<"$imports" | sort | xargs)
+[ "$sdk_functions" = "ZETPWM ZETPWMInit" ] ||
+  problems+=("imports from R412_PWM_SDK.dll: '${sdk_functions}', not 'ZETPWM ZETPWMInit'")
+
+windows_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ntdll.dll ole32.dll
+  oleaut32.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll winmm.dll ws2_32.dll "
+dlls=$(awk '$1 == "dll" { print $2 }' <<<"$imports")
+for dll in $dlls; do
+  lower=${dll,,}
+  [ "$lower" = r412_pwm_sdk.dll ] && continue
+  case "$windows_dlls" in
+    *" $lower "* | *" $lower"$'\n'*) ;;
+    *) problems+=("needs $dll, which Windows does not have (link it statically)") ;;
+  esac
+done
+
+if [ ${#problems[@]} -gt 0 ]; then
+  printf 'FAIL %s\n' "${problems[@]}"
+  exit 1
+fi
+others=$(grep -vix r412_pwm_sdk.dll <<<"$dlls" | xargs)
+echo "ok: $format, Windows GUI, ZETPWM and ZETPWMInit from R412_PWM_SDK.dll, other DLLs: $others"
