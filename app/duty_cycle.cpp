@@ -17,9 +17,7 @@ void C_PWM_SampleDlg::OnDutyPreset() {
   m_slider.SetPos(preset.duty);
 
   CollectStateFrom(portSel);
-  // The box keeps its text; the next exchange to the controls writes this.
-  m_strFreq.Format("%d", m_nFreq);
-  m_nAppliedFreq = m_nFreq;
+  UseStoredFrequency();
   SendToDevice();
   SaveSettings(portSel);
 }
@@ -51,8 +49,7 @@ void C_PWM_SampleDlg::OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) {
   m_dutyLabel.SetWindowText(DutyText(position));
   int portSel = m_portList.GetCurSel();
   CollectStateFrom(portSel);
-  m_strFreq.Format("%d", m_nFreq);
-  m_nAppliedFreq = m_nFreq;
+  UseStoredFrequency();
   SendToDevice();
   SaveSettings(portSel);
 

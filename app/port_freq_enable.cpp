@@ -35,8 +35,7 @@ void C_PWM_SampleDlg::OnFreqListSelChange() {
 
 void C_PWM_SampleDlg::OnPortListSelChange() {
   int portSel = CollectState();
-  m_strFreq.Format("%d", m_nFreq);
-  m_nAppliedFreq = m_nFreq;
+  UseStoredFrequency();
   SaveSettings(portSel);
   SendToDevice();
 }
@@ -47,8 +46,7 @@ void C_PWM_SampleDlg::OnPwmEnableClicked() {
   for (int id : kEnableFollowers) GetDlgItem(id)->EnableWindow(on);
   m_bEnable = on ? 1 : 0;
   int portSel = CollectState();
-  m_strFreq.Format("%d", m_nFreq);
-  m_nAppliedFreq = m_nFreq;
+  UseStoredFrequency();
   SaveSettings(portSel);
   SendToDevice();
 }

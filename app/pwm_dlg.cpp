@@ -76,6 +76,14 @@ void C_PWM_SampleDlg::CollectStateFrom(int portSel) {
   m_nFreqIndex = m_freqList.GetCurSel();
 }
 
+// The next device call carries the stored frequency, and the next exchange to
+// the controls writes it into the box as a plain number; the box itself is not
+// touched here.
+void C_PWM_SampleDlg::UseStoredFrequency() {
+  m_strFreq.Format("%d", m_nFreq);
+  m_nAppliedFreq = m_nFreq;
+}
+
 void C_PWM_SampleDlg::SendToDevice() { ZETPWM(m_nPort, m_bEnable, m_nAppliedFreq, m_nDuty); }
 
 void C_PWM_SampleDlg::SaveSettings(int portSel) { ::SaveSettings({portSel, m_nFreqIndex, m_nFreq, m_nDuty}); }

@@ -46,6 +46,7 @@ class C_PWM_SampleDlg : public CTrayDialog {
   int CollectState();
   void CollectStateFrom(int portSel);
   void SendToDevice();
+  void UseStoredFrequency();
   void SaveSettings(int portSel);
 
   // Start-up.

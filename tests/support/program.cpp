@@ -124,7 +124,12 @@ void ProgramTest::TearDown() {
 
 void ProgramTest::Then(std::function<void()> step) { winsim::WhenIdle(std::move(step)); }
 
-void ProgramTest::RunProgram() { AfxWinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOW); }
+void ProgramTest::RunProgram() {
+  // The program's own application object is the one the entry point runs;
+  // naming it here also links it in from the library.
+  ASSERT_EQ(AfxGetApp(), &theApp);
+  AfxWinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOW);
+}
 
 void ProgramTest::ShowPanelThenClearJournal() {
   Then([] { winsim::user::DoubleClickTrayIcon(); });
@@ -136,15 +141,6 @@ void ProgramTest::ClearJournal() {
 }
 
 HWND Panel() { return FindWindowA(nullptr, "R412 PWM Control"); }
-
-C_PWM_SampleDlg& Dialog() {
-  auto* dialog = dynamic_cast<C_PWM_SampleDlg*>(theApp.m_pMainWnd);
-  if (!dialog) {
-    ADD_FAILURE() << "the control panel is not running";
-    std::abort();
-  }
-  return *dialog;
-}
 
 HWND Item(int id) { return GetDlgItem(Panel(), id); }
 bool Checked(int id) { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }

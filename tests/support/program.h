@@ -14,8 +14,6 @@
 
 #include "winsim/journal.h"
 
-class C_PWM_SampleDlg;
-
 namespace program_test {
 
 // Expected entries.
@@ -57,7 +55,6 @@ class ProgramTest : public ::testing::Test {
 
 // The running control panel, for use inside steps.
 HWND Panel();
-C_PWM_SampleDlg& Dialog();
 HWND Item(int id);
 bool Checked(int id);
 bool Enabled(int id);
