@@ -225,33 +225,24 @@ Action TrayMenuEscape() {
   }};
 }
 
-Action Key(int control, UINT key) {
-  return {[control, key](Run& run, std::string& error) {
+namespace {
+
+// A key pressed, released or both on a control of the panel.
+Action KeyOn(int control, UINT key, bool down, bool up) {
+  return {[control, key, down, up](Run& run, std::string& error) {
     HWND window = nullptr;
     if (!NeedControl(run, control, window, error)) return false;
-    PostKeyDown(window, key);
-    PostKeyUp(window, key);
+    if (down) PostKeyDown(window, key);
+    if (up) PostKeyUp(window, key);
     return true;
   }};
 }
 
-Action KeyDown(int control, UINT key) {
-  return {[control, key](Run& run, std::string& error) {
-    HWND window = nullptr;
-    if (!NeedControl(run, control, window, error)) return false;
-    PostKeyDown(window, key);
-    return true;
-  }};
-}
+}  // namespace
 
-Action KeyUp(int control, UINT key) {
-  return {[control, key](Run& run, std::string& error) {
-    HWND window = nullptr;
-    if (!NeedControl(run, control, window, error)) return false;
-    PostKeyUp(window, key);
-    return true;
-  }};
-}
+Action Key(int control, UINT key) { return KeyOn(control, key, true, true); }
+Action KeyDown(int control, UINT key) { return KeyOn(control, key, true, false); }
+Action KeyUp(int control, UINT key) { return KeyOn(control, key, false, true); }
 
 Action Type(int control, const std::string& characters) {
   return {[control, characters](Run& run, std::string& error) {
