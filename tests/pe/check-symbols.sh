@@ -19,6 +19,7 @@ hex=$({ "$objdump" -s -j .gnu_debuglink "$file" 2>/dev/null || true; } |
   awk '/^ [0-9a-f]+ / {
     for (i = 2; i <= 5 && i < NF && $i ~ /^[0-9a-f]+$/ && length($i) <= 8; i++) printf "%s", $i
   }')
+# shellcheck disable=SC2001 # every pair of hex digits becomes \xHH
 link=$(printf '%b' "$(sed 's/../\\x&/g' <<<"$hex")" | tr '\0' '\n' | sed -n 1p)
 debug=$(dirname "$file")/$link
 if [ -z "$link" ]; then
@@ -32,7 +33,8 @@ else
   debug_sections=$("$objdump" -h "$debug")
   grep -q ' \.debug_info ' <<<"$debug_sections" || problems+=("$link holds no debug information")
   address=$("$nm" "$debug" 2>/dev/null | awk '$3 ~ /^_?WinMain(@16)?$/ && !found++ { print $1 }')
-  place=$([ -n "$address" ] && "$addr2line" -e "$debug" "0x$address" || true)
+  place=
+  [ -z "$address" ] || place=$("$addr2line" -e "$debug" "0x$address")
   case "$place" in
     */framework/winmain.cpp:[0-9]*) ;;
     *) problems+=("WinMain (${address:-not found}) is not symbolised to framework/winmain.cpp: '${place}'") ;;
