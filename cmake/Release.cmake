@@ -10,9 +10,10 @@ if(NOT R412_WINDOWS)
   return()
 endif()
 
-# For size: -Os instead of -O3, and every function and object in a section
-# of its own, so that the linker drops what nothing uses. -g: the debug file
-# carries the program's own lines, so a crash address can be looked up.
+# Every Windows target is built for size: -Os in place of CMake's -O3, and
+# every function and object in a section of its own, so that the linker drops
+# what nothing uses. -g: the debug file carries the program's own lines, so a
+# crash address can be looked up.
 set(CMAKE_C_FLAGS_RELEASE "-Os -g -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -g -DNDEBUG")
 add_compile_options(-ffunction-sections -fdata-sections)
@@ -23,6 +24,9 @@ find_program(R412_OBJCOPY NAMES ${TOOLCHAIN_PREFIX}-objcopy REQUIRED)
 # The release's version is the version resource's (res/R412_PWM_Utility.rc).
 file(STRINGS ${PROJECT_SOURCE_DIR}/res/R412_PWM_Utility.rc version_line REGEX "^#define R412_VERSION_TEXT ")
 string(REGEX REPLACE ".*\"([0-9]+\\.[0-9]+\\.[0-9]+)\\.[0-9]+\".*" "\\1" R412_RELEASE_VERSION "${version_line}")
+if(NOT R412_RELEASE_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
+  message(FATAL_ERROR "No version \"a.b.c.d\" in R412_VERSION_TEXT of res/R412_PWM_Utility.rc")
+endif()
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(R412_RELEASE_PLATFORM win32)
 else()
