@@ -46,10 +46,15 @@ TEST_P(CStringFormatTest, FormatMakesDecimalText) {
 
 INSTANTIATE_TEST_SUITE_P(Numbers, CStringFormatTest, ::testing::ValuesIn(kFormats), RowName<FormatRow>);
 
-TEST(CStringTest, FormatMakesTextLongerThanAFirstGuess) {
+// Long text, and text cut at the formatter's limit of 1023 characters.
+TEST(CStringTest, FormatMakesLongTextAndCutsAtTheLimit) {
   CString longText;
   longText.Format("%s-%d", std::string(500, 'x').c_str(), 7);
   EXPECT_EQ(std::string(500, 'x') + "-7", longText.str());
+  CString cutText = "old";
+  cutText.Format("%s-%d", std::string(2000, 'x').c_str(), 7);
+  EXPECT_EQ(std::string(1023, 'x'), cutText.str());
+  EXPECT_EQ(1023, cutText.GetLength());
 }
 
 struct CompareRow {
