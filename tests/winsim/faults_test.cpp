@@ -59,6 +59,24 @@ TEST_P(FailNextRegistryOpenTest, FailsOnlyTheNextOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Errors, FailNextRegistryOpenTest, ::testing::ValuesIn(kFailedOpens), RowName<FailedOpen>);
 
+// The failed write stores nothing and is journaled with its error; the next
+// one goes through.
+TEST_F(WinsimTest, FailNextRegistryWriteFailsOnlyTheNextWrite) {
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, kReadWrite, nullptr, &key, nullptr));
+  DWORD one = 1, two = 2;
+  winsim::FailNextRegistryWrite();
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegSetValueExA(key, "A", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4));
+  EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "B", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&two), 4));
+  RegCloseKey(key);
+  EXPECT_EQ(std::nullopt, winsim::StoredRegistryValue(kKey, "A"));
+  EXPECT_NE(std::nullopt, winsim::StoredRegistryValue(kKey, "B"));
+  std::vector<Entry> writes = winsim::GetJournal().Only({Kind::Registry});
+  ASSERT_EQ(4u, writes.size());
+  EXPECT_EQ((Entry{Kind::Registry, "RegSetValueExA", {"#1", "A", "REG_DWORD", "1"}, "5"}), writes[1]);
+  EXPECT_EQ((Entry{Kind::Registry, "RegSetValueExA", {"#1", "B", "REG_DWORD", "2"}, "0"}), writes[2]);
+}
+
 TEST_F(WinsimTest, FailNextGetCursorPosFailsOnlyTheNextCall) {
   winsim::user::MoveCursor(640, 480);
   winsim::FailNextGetCursorPos();
@@ -100,6 +118,18 @@ TEST_P(DeniedKeyTest, RefusesWriteAccess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Accesses, DeniedKeyTest, ::testing::ValuesIn(kDeniedAccesses), RowName<DeniedAccess>);
+
+TEST_F(WinsimTest, AllowedKeyTakesWritesAgain) {
+  CreateKey();
+  winsim::DenyRegistryWrite(kKey);
+  winsim::AllowRegistryWrite(kKey);
+  HKEY key = nullptr;
+  EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, kReadWrite, &key));
+  RegCloseKey(key);
+  // Allowing a missing key does not make it.
+  winsim::AllowRegistryWrite("Software\\None");
+  EXPECT_FALSE(winsim::RegistryKeyExists("Software\\None"));
+}
 
 }  // namespace
 }  // namespace winsim_tests

@@ -2,6 +2,7 @@
 // is closed; a failed open holds none; a handle closes once. The steps run in
 // order on one registry: each depends on the ones before.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,38 @@ TEST_F(WinsimTest, WritesRecordTypeAndData) {
                       {Kind::Registry, "RegSetValueExA", {"(not open)", "Port", "REG_DWORD", "-1"}, "6"},
                   }),
                   winsim::GetJournal().Entries());
+}
+
+// Behind the program's back: the key's values replaced wholesale, read back,
+// and the key deleted, with no handle, no journal entry and no fault used up.
+TEST_F(WinsimTest, RegistryBehindTheProgramsBack) {
+  winsim::FailNextRegistryOpen(ERROR_FILE_NOT_FOUND);
+  winsim::FailNextRegistryWrite(ERROR_NOT_ENOUGH_MEMORY);
+  winsim::ReplaceRegistryKey(
+      kKey, std::vector<winsim::NamedRegistryData>{{"Port", REG_DWORD, {9, 0, 0, 0}}, {"Freq", REG_SZ, {'1', 0}}});
+  EXPECT_TRUE(winsim::RegistryKeyExists(kKey));
+  std::optional<winsim::RegistryData> port = winsim::StoredRegistryValue(kKey, "PORT");
+  ASSERT_NE(std::nullopt, port);
+  EXPECT_EQ(static_cast<DWORD>(REG_DWORD), port->type);
+  EXPECT_EQ((std::vector<BYTE>{9, 0, 0, 0}), port->data);
+  EXPECT_EQ(std::nullopt, winsim::StoredRegistryValue(kKey, "Value"));
+  // Replacing drops the values not given; a denial stays with the key.
+  winsim::DenyRegistryWrite(kKey);
+  winsim::ReplaceRegistryKey(kKey, std::vector<winsim::NamedRegistryData>{{"Value", REG_DWORD, {50, 0, 0, 0}}});
+  EXPECT_EQ(std::nullopt, winsim::StoredRegistryValue(kKey, "Port"));
+  EXPECT_NE(std::nullopt, winsim::StoredRegistryValue(kKey, "Value"));
+  EXPECT_EQ(0u, winsim::OpenRegistryHandles());
+  EXPECT_TRUE(winsim::GetJournal().Entries().empty());
+  // Both faults are still waiting for the program's calls.
+  HKEY key = nullptr;
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ | KEY_WRITE, &key));
+  winsim::ReplaceRegistryKey(kKey, std::nullopt);
+  EXPECT_FALSE(winsim::RegistryKeyExists(kKey));
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr));
+  DWORD one = 1;
+  EXPECT_EQ(ERROR_NOT_ENOUGH_MEMORY, RegSetValueExA(key, "A", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4));
+  RegCloseKey(key);
 }
 
 }  // namespace

@@ -202,6 +202,9 @@ TEST_F(TrayTest, ClicksOnTheIconArriveAsCallbacks) {
   testing_support::StartRecording();
   Act([] { user::MoveMouseOverTrayIcon(); });
   EXPECT_SEQUENCE((Lines{Tray(WM_MOUSEMOVE)}), Recorded());
+  testing_support::StartRecording();
+  Act([] { user::ClickTrayIcon(); });
+  EXPECT_SEQUENCE((Lines{Tray(WM_LBUTTONDOWN), Tray(WM_LBUTTONUP)}), Recorded());
 }
 
 struct PopupRow {

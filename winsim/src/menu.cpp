@@ -9,6 +9,7 @@
 #include "module.h"
 #include "resource_reader.h"
 #include "window_manager.h"
+#include "winsim/environment.h"
 #include "winsim/journal.h"
 
 using namespace winsim;
@@ -83,6 +84,10 @@ std::string CheckFlags(UINT flags) {
 }
 
 }  // namespace
+
+namespace winsim {
+size_t LiveMenus() { return TheMenuTable().menus.size(); }
+}  // namespace winsim
 
 extern "C" {
 

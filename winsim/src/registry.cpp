@@ -90,6 +90,26 @@ HKEY NewHandle(std::shared_ptr<RegistryKey> key, REGSAM access) {
   return handle;
 }
 
+// Marks the key deleted (handles open on it see ERROR_KEY_DELETED) and
+// takes it out of its parent; a key with subkeys stays.
+LSTATUS DeleteKey(const std::shared_ptr<RegistryKey>& root, const std::string& path) {
+  std::vector<std::string> parts = SplitPath(path);
+  if (parts.empty()) return ERROR_INVALID_PARAMETER;
+  std::string leaf = parts.back();
+  parts.pop_back();
+  std::string parentPath;
+  for (const std::string& part : parts) parentPath += part + "\\";
+  auto parent = Walk(root, parentPath, false);
+  auto key = parent ? Walk(parent, leaf, false) : nullptr;
+  if (!key) return ERROR_FILE_NOT_FOUND;
+  bool hasSubkeys =
+      std::any_of(key->subkeys.begin(), key->subkeys.end(), [](const auto& entry) { return !entry.second->deleted; });
+  if (hasSubkeys) return ERROR_ACCESS_DENIED;
+  key->deleted = true;
+  parent->subkeys.erase(Upper(leaf));
+  return ERROR_SUCCESS;
+}
+
 std::string TypeName(DWORD type) {
   switch (type) {
     case REG_NONE: return "REG_NONE";
@@ -122,9 +142,41 @@ namespace winsim {
 
 void DenyRegistryWrite(const std::string& subKey) { Walk(TheRegistry().currentUser, subKey, true)->denyWrite = true; }
 
+void AllowRegistryWrite(const std::string& subKey) {
+  if (auto key = Walk(TheRegistry().currentUser, subKey, false)) key->denyWrite = false;
+}
+
 void FailNextRegistryOpen(LSTATUS error) {
   TheRegistry().failNextOpen = true;
   TheRegistry().openError = error;
+}
+
+void FailNextRegistryWrite(LSTATUS error) {
+  TheRegistry().failNextWrite = true;
+  TheRegistry().writeError = error;
+}
+
+bool RegistryKeyExists(const std::string& subKey) { return Walk(TheRegistry().currentUser, subKey, false) != nullptr; }
+
+std::optional<RegistryData> StoredRegistryValue(const std::string& subKey, const std::string& name) {
+  auto key = Walk(TheRegistry().currentUser, subKey, false);
+  if (!key) return std::nullopt;
+  auto it = key->values.find(Upper(name));
+  if (it == key->values.end()) return std::nullopt;
+  return RegistryData{it->second.type, it->second.data};
+}
+
+// The key keeps its own record (and with it a write denial); a missing one
+// is made.
+void ReplaceRegistryKey(const std::string& subKey, const std::optional<std::vector<NamedRegistryData>>& values) {
+  Registry& registry = TheRegistry();
+  if (!values) {
+    DeleteKey(registry.currentUser, subKey);
+    return;
+  }
+  auto key = Walk(registry.currentUser, subKey, true);
+  key->values.clear();
+  for (const NamedRegistryData& value : *values) key->values[Upper(value.name)] = RegistryValue{value.type, value.data};
 }
 
 size_t OpenRegistryHandles() { return TheRegistry().openKeys.size(); }
@@ -218,6 +270,11 @@ LSTATUS WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType
   if (!key) return result(ERROR_INVALID_HANDLE);
   if (open && !(open->access & KEY_SET_VALUE)) return result(ERROR_ACCESS_DENIED);
   if (key->deleted) return result(ERROR_KEY_DELETED);
+  Registry& registry = TheRegistry();
+  if (registry.failNextWrite) {
+    registry.failNextWrite = false;
+    return result(registry.writeError);
+  }
   key->values[Upper(name)] = value;
   return result(ERROR_SUCCESS);
 }
@@ -235,21 +292,7 @@ LSTATUS WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
   auto result = [&](LSTATUS code) { return Recorded("RegDeleteKeyA", {RootName(hKey) + "\\" + path}, code); };
   auto root = KeyOf(hKey);
   if (!root) return result(ERROR_INVALID_HANDLE);
-  std::vector<std::string> parts = SplitPath(path);
-  if (parts.empty()) return result(ERROR_INVALID_PARAMETER);
-  std::string leaf = parts.back();
-  parts.pop_back();
-  std::string parentPath;
-  for (const std::string& part : parts) parentPath += part + "\\";
-  auto parent = Walk(root, parentPath, false);
-  auto key = parent ? Walk(parent, leaf, false) : nullptr;
-  if (!key) return result(ERROR_FILE_NOT_FOUND);
-  bool hasSubkeys =
-      std::any_of(key->subkeys.begin(), key->subkeys.end(), [](const auto& entry) { return !entry.second->deleted; });
-  if (hasSubkeys) return result(ERROR_ACCESS_DENIED);
-  key->deleted = true;
-  parent->subkeys.erase(Upper(leaf));
-  return result(ERROR_SUCCESS);
+  return result(DeleteKey(root, path));
 }
 
 LSTATUS WINAPI RegCloseKey(HKEY hKey) {

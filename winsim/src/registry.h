@@ -40,6 +40,8 @@ struct Registry {
   int nextKeyOrdinal = 1;
   bool failNextOpen = false;
   LSTATUS openError = ERROR_ACCESS_DENIED;
+  bool failNextWrite = false;
+  LSTATUS writeError = ERROR_ACCESS_DENIED;
 
   static std::shared_ptr<RegistryKey> Root() {
     auto root = std::make_shared<RegistryKey>();

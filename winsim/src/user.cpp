@@ -119,6 +119,11 @@ void ChooseSystemMenuItem(HWND window, UINT command) {
   PostMessageA(window, WM_SYSCOMMAND, command, 0);
 }
 
+void ClickTrayIcon() {
+  TrayCallback(WM_LBUTTONDOWN);
+  TrayCallback(WM_LBUTTONUP);
+}
+
 void DoubleClickTrayIcon() {
   TrayCallback(WM_LBUTTONDOWN);
   TrayCallback(WM_LBUTTONUP);

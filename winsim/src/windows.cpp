@@ -7,6 +7,7 @@
 
 #include "hooks.h"
 #include "text.h"
+#include "winsim/environment.h"
 #include "winsim/journal.h"
 
 using namespace winsim;
@@ -79,6 +80,12 @@ void RecordWindow(const char* what, const std::string& title) {
 }
 
 }  // namespace
+
+size_t LiveWindows() {
+  size_t count = 0;
+  for (const auto& entry : TheWindowManager().windows) count += entry.second->destroyed ? 0 : 1;
+  return count;
+}
 
 Window* FindWindowObject(HWND hwnd) {
   auto& windows = TheWindowManager().windows;

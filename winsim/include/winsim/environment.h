@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,14 +35,40 @@ void SetSystemMetric(int index, int value);
 // Faults: the next call of that kind fails.
 void FailNextShellNotifyIcon();
 void FailNextRegistryOpen(LSTATUS error = ERROR_ACCESS_DENIED);
+void FailNextRegistryWrite(LSTATUS error = ERROR_ACCESS_DENIED);
 void FailNextGetCursorPos();
 // The key (a path under HKEY_CURRENT_USER) refuses write access from now on:
 // opening or creating it with KEY_SET_VALUE or KEY_CREATE_SUB_KEY gives
 // ERROR_ACCESS_DENIED.
 void DenyRegistryWrite(const std::string& subKey);
+// Lifts the denial (nothing when the key is missing).
+void AllowRegistryWrite(const std::string& subKey);
+
+// The registry behind the program's back, as the registry editor or another
+// program sees it: no handle is opened, no journal entry made and no fault
+// used up. Keys are paths under HKEY_CURRENT_USER.
+struct RegistryData {
+  DWORD type;
+  std::vector<BYTE> data;
+};
+struct NamedRegistryData {
+  std::string name;
+  DWORD type;
+  std::vector<BYTE> data;
+};
+bool RegistryKeyExists(const std::string& subKey);
+// None when the key or the value is missing.
+std::optional<RegistryData> StoredRegistryValue(const std::string& subKey, const std::string& name);
+// The key holds exactly `values` from now on (made when missing); none
+// deletes it, as RegDeleteKeyA would.
+void ReplaceRegistryKey(const std::string& subKey, const std::optional<std::vector<NamedRegistryData>>& values);
 
 // State a test inspects.
 size_t OpenRegistryHandles();
+// Windows that exist (created and not yet destroyed), children included.
+size_t LiveWindows();
+// Menus that exist (loaded or created and not yet destroyed), popups included.
+size_t LiveMenus();
 struct TrayIcon {
   HWND hwnd;
   UINT id;

@@ -32,6 +32,7 @@ void ChooseSystemMenuItem(HWND window, UINT command);
 
 // The notification area: the shell's callbacks for the one icon it shows
 // (fails the test when there is none, or more than one).
+void ClickTrayIcon();
 void DoubleClickTrayIcon();
 void RightClickTrayIcon();
 void MoveMouseOverTrayIcon();
