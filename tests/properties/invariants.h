@@ -1,0 +1,79 @@
+// The program's promises, checked after every event. Each invariant is a
+// function that fails the property (RC_FAIL) with what broke it; where the
+// specified behaviour makes one false in a particular case, that case is a
+// named exception below, with what holds instead.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "observation.h"
+#include "promises.h"
+
+namespace properties {
+
+// What the suite knows beyond what it sees: what the previous events left,
+// and what the environment did behind the program's back.
+struct Facts {
+  std::optional<DeviceCall> lastCall;  // the last ZETPWM, of this run or an earlier one
+  // Since the last save that stored all four values, a save was refused (the
+  // key could not be opened or created, or a write failed) or the key was
+  // deleted: the key does not hold the last change. The reason, when so.
+  std::string changeNotStored;
+  // The values (Port, FreqID, Freq, Value) whose last write was refused.
+  bool writeRefused[4] = {false, false, false, false};
+  // Knobs the environment turned.
+  bool writesDenied = false;         // the key refuses write access
+  bool nextOpenRefused = false;      // the next open of the key fails
+  bool nextWriteRefused = false;     // the next value write fails
+  bool storedBehindTheBack = false;  // the values were changed while the program did not run
+};
+
+// Exceptions. Each names a case where the behaviour makes an invariant false
+// as stated, and what the suite checks instead.
+
+// Invariant 6. The session's first start has no earlier call: it sends what
+// the (empty) key gives, the defaults.
+bool NoEarlierCall(const Facts& facts);
+// Invariant 6. A save was refused or the key deleted since the last complete
+// save: the key holds an older setting (or none), and a start sends that.
+bool ChangeNotStored(const Facts& facts);
+// Invariant 6. The key refuses writing, or its next open is refused: a start
+// cannot open it for reading and writing, counts as a first start and sends
+// the defaults.
+bool StartCannotOpenTheKey(const Facts& facts);
+// Invariant 6. The values were changed behind the program's back while it
+// did not run: a start sends them as the settings store reads them.
+bool StoredValuesChangedBehindTheBack(const Facts& facts);
+// Invariant 2. A value whose write was refused keeps what it held (a shape
+// the program never writes included) until the next save writes it.
+bool RefusedWriteKeepsTheOldValue(const Facts& facts, size_t value);
+
+// The invariants.
+// 1. Every device call: port one of the board's, enable 0 or 1, frequency
+//    0..99999, duty 0..100.
+void CheckDeviceCall(const std::string& event, const DeviceCall& call);
+// 2. Every save writes the four values, in order, as 4-byte REG_DWORDs within
+//    Port 0..7, FreqID -1..8, Freq 0..99999, Value 0..100; and after an event
+//    with a save the key holds them so.
+void CheckSave(const std::string& event, const Happening& save);
+void CheckKeyAfterSave(const std::string& event, const KeyContent& key, const Facts& facts);
+// 3. The panel agrees with the last device call: slider and label with the
+//    duty, "PWM Enable" with enable, the port list's selection (when it has
+//    one) with the port.
+void CheckPanel(const std::string& event, const Observation& now, const DeviceCall& lastCall);
+// 4. While the shell is up, the panel is hidden exactly when its icon is in
+//    the tray; the program ends only by Enter or Escape on the shown panel.
+void CheckTray(const std::string& event, const Observation& now);
+void CheckEnding(const std::string& event, const Observation& before, bool byEnterOrEscape);
+// 5. No registry handle stays open between events; after the program ended,
+//    none of its windows, menus and tray icons is left. (The sanitizers abort
+//    the run on any report.)
+void CheckHandles(const std::string& event, const Observation& now);
+void CheckNothingLeft(const std::string& event);
+// 6. Every device call of a start carries `expected`: the port, frequency
+//    and duty of the last call before it with enable 1, or under an
+//    exception what that exception says.
+void CheckStart(const std::string& event, const Observation& start, const DeviceCall& expected, const std::string& why);
+
+}  // namespace properties

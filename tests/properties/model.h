@@ -1,0 +1,67 @@
+// The suite's light model of the program, for choosing what a user or the
+// system could do next: whether the program runs, whether its panel is shown
+// or in the tray, whether the About box is open. It is predicted from the
+// commands alone, when RapidCheck generates and shrinks a sequence. The live
+// program has the last word: each command looks at the live state as it acts,
+// and an action that state makes impossible (a click on a hidden or disabled
+// control, a double-click with no icon) does nothing, as for a real user.
+#pragma once
+
+#include <rapidcheck.h>
+#include <rapidcheck/state.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace properties {
+
+class Session;
+
+struct Model {
+  bool running = true;  // the first start happens before the first command
+  bool shown = false;
+  bool aboutOpen = false;
+  bool nextIconRefused = false;  // the shell will refuse the next icon change
+  bool writesDenied = false;
+
+  // The panel on screen with nothing over it: its controls take input.
+  bool PanelInFront() const { return running && shown && !aboutOpen; }
+  bool InTray() const { return running && !shown; }
+
+  // The panel goes into the tray (minimise), or comes back (double-click):
+  // unless the shell refuses the icon change.
+  void IconChange(bool toTray) {
+    if (nextIconRefused) {
+      nextIconRefused = false;
+      return;
+    }
+    shown = !toTray;
+  }
+};
+
+using Command = rc::state::Command<Model, Session>;
+using CommandPtr = std::shared_ptr<const Command>;
+// A command kind with its weight among all commands.
+using WeightedCommands = std::vector<std::pair<std::size_t, rc::Gen<CommandPtr>>>;
+
+template <typename Cmd>
+rc::Gen<CommandPtr> Make() {
+  return rc::gen::exec([] { return CommandPtr(std::make_shared<Cmd>()); });
+}
+
+// The commands of each kind that fit the model's state, with their weights.
+WeightedCommands PanelCommands(const Model& model);   // the user on the shown panel and the About box
+WeightedCommands TrayCommands(const Model& model);    // the user at the tray icon
+WeightedCommands SystemCommands(const Model& model);  // power, registry, shell, restarts
+
+// One command for the model's state.
+rc::Gen<CommandPtr> GenCommand(const Model& model);
+
+}  // namespace properties
+
+// A failing sequence prints as the list of its commands.
+template <>
+struct rc::ShowType<std::vector<properties::CommandPtr>> {
+  static void showType(std::ostream& out) { out << "commands"; }
+};

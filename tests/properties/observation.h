@@ -1,0 +1,73 @@
+// What the suite sees after each event: the panel and the tray as the user
+// sees them, the registry handles and the settings key, and what the board,
+// the settings store and the user received meanwhile (read from the journal,
+// which is emptied for the next event).
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "panel_snapshot.h"
+#include "promises.h"
+#include "winsim/environment.h"
+
+namespace properties {
+
+// One value written by a save.
+struct Write {
+  std::string name;
+  std::string type;  // "REG_DWORD", ...
+  std::string data;  // a 4-byte REG_DWORD as its signed number
+  bool written;      // the registry took it
+};
+
+// What happened outside the program, in order.
+struct Happening {
+  enum class Kind {
+    Init,           // ZETPWMInit
+    Call,           // ZETPWM
+    Save,           // the settings key opened, values written, the key closed
+    StoreRefused,   // opening or creating the settings key failed
+    MessageBox,     // a message box shown to the user
+    StrangeAccess,  // a registry call the settings store does not make
+  };
+  Kind kind;
+  DeviceCall call{};
+  std::vector<Write> writes;  // Save
+  std::string text;           // as the journal has it
+  std::string function;       // the call the journal names ("RegOpenKeyExA")
+};
+std::string Describe(const Happening& happening);
+
+// The four values as the key holds them; none for a missing one.
+struct KeyContent {
+  bool exists = false;
+  std::optional<winsim::RegistryData> values[4];  // Port, FreqID, Freq, Value
+};
+KeyContent ReadKey();
+
+struct Observation {
+  bool running = false;
+  bool panelExists = false;
+  bool panelVisible = false;
+  bool panelEnabled = false;
+  bool aboutOpen = false;
+  size_t panelIcons = 0;  // tray icons of the panel's window
+  size_t trayIcons = 0;   // all tray icons
+  testing_support::PanelSnapshot panel{};
+  size_t openRegistryHandles = 0;
+  std::vector<Happening> happenings;  // since the previous observation
+};
+
+// Looks at the program while it waits for input (or after it ended), and
+// takes what the journal recorded since the previous look.
+Observation Observe(bool running);
+
+// The control panel and the About box, found as a user finds them.
+HWND Panel();
+HWND AboutBox();
+
+}  // namespace properties

@@ -1,0 +1,187 @@
+#include "session.h"
+
+#include <rapidcheck.h>
+
+#include <sstream>
+
+#include "settings.h"
+#include "winsim/environment.h"
+#include "winsim/user.h"
+
+namespace properties {
+
+namespace user = winsim::user;
+
+Session::Session() {
+  winsim::Reset();
+  Start("the program's first start");
+}
+
+Session::~Session() { program_.Stop(); }
+
+void Session::Act(const std::string& event, const std::function<void()>& action, bool byEnterOrEscape) {
+  Observation before = last_;
+  program_.Do(action);
+  last_ = Observe(program_.Running());
+  Check(event, before, byEnterOrEscape);
+}
+
+// As a user would: close the About box, bring the panel back (a refused
+// icon change leaves it in the tray, and the user tries again), Escape.
+void Session::End() {
+  for (int tries = 0; tries < 8 && last_.running; ++tries) {
+    if (last_.aboutOpen) {
+      Act("press Escape in the About box", [] { user::PressEscape(AboutBox()); });
+    } else if (last_.panelVisible) {
+      Act(
+          "press Escape on the panel", [] { user::PressEscape(Panel()); }, true);
+    } else if (last_.panelIcons == 1) {
+      Act("double-click the tray icon", [] { user::DoubleClickTrayIcon(); });
+    } else {
+      RC_FAIL("the user cannot reach the panel: it is hidden and has no tray icon");
+    }
+  }
+  if (last_.running) RC_FAIL("the user could not end the program");
+}
+
+void Session::Restart(const std::optional<StoredShapes>& stored) {
+  End();
+  if (stored) {
+    Store(*stored);
+    facts_.storedBehindTheBack = true;
+    for (size_t i = 0; i < 4; ++i) {
+      if (stored->keyMissing || stored->values[i].kind != ValueShape::Kind::AsLeft) facts_.writeRefused[i] = false;
+    }
+    if (stored->keyMissing) facts_.writesDenied = false;
+  }
+  Start("start the program");
+}
+
+void Session::DeleteKey() {
+  Act("the settings key is deleted behind the program's back", [this] {
+    if (!winsim::RegistryKeyExists(kSettingsKey)) return;
+    winsim::ReplaceRegistryKey(kSettingsKey, std::nullopt);
+    facts_.changeNotStored = "the key was deleted";
+    facts_.writesDenied = false;
+    for (bool& refused : facts_.writeRefused) refused = false;
+  });
+}
+
+void Session::DenyWrites(bool denied) {
+  Act(denied ? "the settings key stops taking writes" : "the settings key takes writes again", [this, denied] {
+    if (!winsim::RegistryKeyExists(kSettingsKey)) return;
+    if (denied) {
+      winsim::DenyRegistryWrite(kSettingsKey);
+    } else {
+      winsim::AllowRegistryWrite(kSettingsKey);
+    }
+    facts_.writesDenied = denied;
+  });
+}
+
+void Session::RefuseNextOpen() {
+  Act("the registry refuses the next open of the key", [this] {
+    winsim::FailNextRegistryOpen();
+    facts_.nextOpenRefused = true;
+  });
+}
+
+void Session::RefuseNextWrite() {
+  Act("the registry refuses the next value written", [this] {
+    winsim::FailNextRegistryWrite();
+    facts_.nextWriteRefused = true;
+  });
+}
+
+void Session::RefuseNextIcon() {
+  Act("the shell refuses the next icon change", [] { winsim::FailNextShellNotifyIcon(); });
+}
+
+// A start sends the last setting again, unless an exception says otherwise;
+// then it sends what the key gives as it stands now.
+void Session::Start(const std::string& event) {
+  std::string why;
+  if (NoEarlierCall(facts_)) {
+    why = "no earlier call: what the key gives";
+  } else if (StartCannotOpenTheKey(facts_)) {
+    why = "the start cannot open the key: the defaults";
+  } else if (StoredValuesChangedBehindTheBack(facts_)) {
+    why = "the values were changed behind the program's back: what the key gives";
+  } else if (ChangeNotStored(facts_)) {
+    why = facts_.changeNotStored + " since the last save: what the key gives";
+  }
+  DeviceCall expected{};
+  if (why.empty()) {
+    expected = DeviceCall{facts_.lastCall->port, 1, facts_.lastCall->freq, facts_.lastCall->duty};
+    why = "the last call was " + [&] {
+      std::ostringstream out;
+      out << *facts_.lastCall;
+      return out.str();
+    }();
+  } else {
+    expected = WhatAStartSends(ReadKey(), StartCannotOpenTheKey(facts_));
+  }
+  Observation before = last_;
+  program_.Start();
+  last_ = Observe(program_.Running());
+  CheckStart(event, last_, expected, why);
+  starting_ = true;
+  Check(event, before, false);
+  starting_ = false;
+  facts_.storedBehindTheBack = false;
+}
+
+void Session::Check(const std::string& event, const Observation& before, bool byEnterOrEscape) {
+  TakeHappenings(event);
+  CheckHandles(event, last_);
+  if (last_.running) {
+    CheckTray(event, last_);
+    if (facts_.lastCall) CheckPanel(event, last_, *facts_.lastCall);
+  } else if (before.running) {
+    CheckEnding(event, before, byEnterOrEscape);
+    CheckNothingLeft(event);
+  }
+}
+
+void Session::TakeHappenings(const std::string& event) {
+  bool saved = false;
+  for (const Happening& happening : last_.happenings) {
+    switch (happening.kind) {
+      case Happening::Kind::Init:
+        if (!starting_) RC_FAIL("\"" + event + "\" called ZETPWMInit outside start-up");
+        break;
+      case Happening::Kind::Call:
+        CheckDeviceCall(event, happening.call);
+        facts_.lastCall = happening.call;
+        break;
+      case Happening::Kind::Save: {
+        CheckSave(event, happening);
+        saved = true;
+        bool complete = true;
+        for (size_t i = 0; i < happening.writes.size() && i < 4; ++i) {
+          facts_.writeRefused[i] = !happening.writes[i].written;
+          if (!happening.writes[i].written) {
+            complete = false;
+            facts_.nextWriteRefused = false;
+          }
+        }
+        if (complete) {
+          facts_.changeNotStored.clear();
+        } else {
+          facts_.changeNotStored = "a write was refused";
+        }
+        break;
+      }
+      case Happening::Kind::StoreRefused:
+        facts_.changeNotStored = "opening the key was refused";
+        if (happening.function == "RegOpenKeyExA") facts_.nextOpenRefused = false;
+        break;
+      case Happening::Kind::MessageBox: break;
+      case Happening::Kind::StrangeAccess:
+        RC_FAIL("\"" + event + "\" made a call the settings store and the board do not know: " + happening.text);
+    }
+  }
+  if (saved) CheckKeyAfterSave(event, ReadKey(), facts_);
+}
+
+}  // namespace properties

@@ -1,0 +1,59 @@
+// The system under test: the real program in a fresh simulated Windows, with
+// the user, the shell, the power manager and the registry around it. Every
+// event goes through Act, which runs it while the program waits for input,
+// waits until the program waits again, and then checks every invariant.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "invariants.h"
+#include "observation.h"
+#include "program_thread.h"
+#include "stored_values.h"
+
+namespace properties {
+
+class Session {
+ public:
+  // A fresh desktop (empty registry, no windows) and the program's first start.
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // One event, described in the user's terms for the failure report.
+  // `action` runs on the program's thread while it waits for input;
+  // `byEnterOrEscape` says that it is Enter or Escape on the panel, the one
+  // way the program may end.
+  void Act(const std::string& event, const std::function<void()>& action, bool byEnterOrEscape = false);
+
+  // Ends the program as a user does, if it runs: closes the About box, brings
+  // the panel back from the tray, presses Escape. Every sequence ends so.
+  void End();
+  // Ends it, then starts it again with the key as left, or as `stored` has it.
+  void Restart(const std::optional<StoredShapes>& stored);
+
+  // The environment, behind the program's back.
+  void DeleteKey();
+  void DenyWrites(bool denied);
+  void RefuseNextOpen();
+  void RefuseNextWrite();
+  void RefuseNextIcon();
+
+  bool Running() const { return last_.running; }
+  const Observation& Last() const { return last_; }
+
+ private:
+  void Start(const std::string& event);
+  void Check(const std::string& event, const Observation& before, bool byEnterOrEscape);
+  void TakeHappenings(const std::string& event);
+
+  ProgramThread program_;
+  Facts facts_;
+  Observation last_;
+  bool starting_ = false;
+};
+
+}  // namespace properties

@@ -1,0 +1,132 @@
+// What the system around the program does: the power manager's events, the
+// registry and the shell failing or changing behind the program's back, and
+// the user ending the program and starting it again, possibly after the
+// stored values were changed into any shape.
+#include <optional>
+#include <sstream>
+
+#include "model.h"
+#include "session.h"
+#include "stored_values.h"
+#include "winsim/user.h"
+
+namespace properties {
+
+namespace {
+
+struct PowerEvent {
+  WPARAM event;
+  const char* name;
+};
+constexpr PowerEvent kPowerEvents[] = {
+    {PBT_APMRESUMEAUTOMATIC, "resumes from sleep (PBT_APMRESUMEAUTOMATIC)"},
+    {PBT_APMSUSPEND, "suspends (PBT_APMSUSPEND)"},
+    {PBT_APMRESUMESUSPEND, "reports the user's resume (PBT_APMRESUMESUSPEND)"},
+    {PBT_APMPOWERSTATUSCHANGE, "reports a power status change (PBT_APMPOWERSTATUSCHANGE)"},
+};
+
+struct Power : Command {
+  int event = *rc::gen::weightedOneOf<int>({{3, rc::gen::just(0)}, {1, rc::gen::inRange(1, 4)}});
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running); }
+  void run(const Model&, Session& session) const override {
+    std::ostringstream text;
+    show(text);
+    session.Act(text.str(), [this] { winsim::user::PowerEvent(kPowerEvents[event].event); });
+  }
+  void show(std::ostream& out) const override { out << "the power manager " << kPowerEvents[event].name; }
+};
+
+struct DeleteKey : Command {
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running); }
+  void run(const Model&, Session& session) const override { session.DeleteKey(); }
+  void apply(Model& model) const override { model.writesDenied = false; }
+  void show(std::ostream& out) const override { out << "the settings key is deleted behind the program's back"; }
+};
+
+struct DenyWrites : Command {
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running && !model.writesDenied); }
+  void run(const Model&, Session& session) const override { session.DenyWrites(true); }
+  void apply(Model& model) const override { model.writesDenied = true; }
+  void show(std::ostream& out) const override { out << "the settings key stops taking writes"; }
+};
+
+struct AllowWrites : Command {
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running && model.writesDenied); }
+  void run(const Model&, Session& session) const override { session.DenyWrites(false); }
+  void apply(Model& model) const override { model.writesDenied = false; }
+  void show(std::ostream& out) const override { out << "the settings key takes writes again"; }
+};
+
+struct RefuseNextOpen : Command {
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running); }
+  void run(const Model&, Session& session) const override { session.RefuseNextOpen(); }
+  void show(std::ostream& out) const override { out << "the registry refuses the next open of the key"; }
+};
+
+struct RefuseNextWrite : Command {
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running); }
+  void run(const Model&, Session& session) const override { session.RefuseNextWrite(); }
+  void show(std::ostream& out) const override { out << "the registry refuses the next value written"; }
+};
+
+struct RefuseNextIcon : Command {
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running); }
+  void run(const Model&, Session& session) const override { session.RefuseNextIcon(); }
+  void apply(Model& model) const override { model.nextIconRefused = true; }
+  void show(std::ostream& out) const override { out << "the shell refuses the next icon change"; }
+};
+
+// Ends the program the user's way if it runs, then starts it again.
+struct Restart : Command {
+  std::optional<StoredShapes> stored = *rc::gen::weightedOneOf<std::optional<StoredShapes>>(
+      {{3, rc::gen::just(std::optional<StoredShapes>())},
+       {1, rc::gen::map(GenStoredShapes(), [](StoredShapes shapes) { return std::optional<StoredShapes>(shapes); })}});
+  void run(const Model&, Session& session) const override { session.Restart(stored); }
+  void apply(Model& model) const override {
+    // The user brings a hidden panel back first; a refused double-click is
+    // tried again, so the refusal is used up before the start.
+    if (model.running && !model.shown) model.nextIconRefused = false;
+    if (stored && stored->keyMissing) model.writesDenied = false;
+    model.running = true;
+    model.aboutOpen = false;
+    model.shown = true;
+    model.IconChange(true);
+  }
+  void show(std::ostream& out) const override {
+    out << "end the program the user's way and start it again";
+    if (stored) out << ", with " << *stored;
+  }
+};
+
+}  // namespace
+
+WeightedCommands SystemCommands(const Model& model) {
+  WeightedCommands commands = {{model.running ? 2u : 10u, Make<Restart>()}};
+  if (!model.running) return commands;
+  commands.push_back({3, Make<Power>()});
+  commands.push_back({1, Make<DeleteKey>()});
+  commands.push_back({1, model.writesDenied ? Make<AllowWrites>() : Make<DenyWrites>()});
+  commands.push_back({1, Make<RefuseNextOpen>()});
+  commands.push_back({1, Make<RefuseNextWrite>()});
+  commands.push_back({1, Make<RefuseNextIcon>()});
+  return commands;
+}
+
+rc::Gen<CommandPtr> GenCommand(const Model& model) {
+  WeightedCommands all = PanelCommands(model);
+  for (WeightedCommands more : {TrayCommands(model), SystemCommands(model)}) {
+    all.insert(all.end(), more.begin(), more.end());
+  }
+  // One of them, by weight.
+  size_t total = 0;
+  for (const auto& entry : all) total += entry.first;
+  return rc::gen::mapcat(rc::gen::inRange<size_t>(0, total), [all](size_t pick) {
+    for (const auto& entry : all) {
+      if (pick < entry.first) return entry.second;
+      pick -= entry.first;
+    }
+    return all.back().second;
+  });
+}
+
+}  // namespace properties
