@@ -18,6 +18,9 @@ void AnswerNextPopupMenu(int position, UINT command);
 // time.
 bool PopupMenuAnswered();
 
+// The clipboard holds `text` (CF_TEXT) from now on.
+bool SetClipboardText(const char* text);
+
 // The key (a path under HKEY_CURRENT_USER, existing) refuses write access from
 // now on; it can still be read and deleted.
 bool DenyRegistryWrites(const char* subKey);

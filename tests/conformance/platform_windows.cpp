@@ -88,6 +88,23 @@ void AnswerNextPopupMenu(int position, UINT) {
 
 bool PopupMenuAnswered() { return menuDriver.answered; }
 
+bool SetClipboardText(const char* text) {
+  SIZE_T size = lstrlenA(text) + 1;
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!memory) return false;
+  CopyMemory(GlobalLock(memory), text, size);
+  GlobalUnlock(memory);
+  if (!OpenClipboard(nullptr)) {
+    GlobalFree(memory);
+    return false;
+  }
+  EmptyClipboard();
+  bool set = SetClipboardData(CF_TEXT, memory) != nullptr;
+  CloseClipboard();
+  if (!set) GlobalFree(memory);
+  return set;
+}
+
 bool DenyRegistryWrites(const char* subKey) {
   HKEY key;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey, 0, WRITE_DAC, &key) != ERROR_SUCCESS) return false;

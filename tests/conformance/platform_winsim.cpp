@@ -20,6 +20,11 @@ void AnswerNextPopupMenu(int position, UINT command) {
 
 bool PopupMenuAnswered() { return true; }
 
+bool SetClipboardText(const char* text) {
+  winsim::SetClipboardText(text);
+  return true;
+}
+
 bool DenyRegistryWrites(const char* subKey) {
   winsim::DenyRegistryWrite(subKey);
   return true;

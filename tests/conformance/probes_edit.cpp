@@ -1,5 +1,6 @@
 // The single-line edit: what WM_SETTEXT and typed characters tell the parent,
 // and where the text limit and ES_NUMBER bind.
+#include "platform.h"
 #include "probe.h"
 #include "probe_window.h"
 
@@ -114,5 +115,55 @@ PROBE(edit, NumberEditRefusesLetters) {
     SetFocus(edit);
     Type(edit, c.typed);
     CHECK_EQ(std::string(c.text), probe::TextOf(edit));
+  }
+}
+
+// Pasting into the number edit with the limit the data exchange sets (5), by
+// WM_PASTE and by the character Ctrl+V makes (0x16): the limit binds as for
+// typing (a refused part reports EN_MAXTEXT first), ES_NUMBER does not.
+PROBE(edit, PasteKeepsTheLimitButTakesAnyCharacter) {
+  struct Case {
+    const char* name;
+    const char* initial;
+    int selStart, selEnd;
+    const char* clipboard;
+    bool byKey;
+    std::vector<std::string> expected;
+  };
+  auto changed = [](const char* text) {
+    return std::vector<std::string>{"EN_UPDATE 1025 [" + Text(text) + "]", "EN_CHANGE 1025 [" + Text(text) + "]"};
+  };
+  auto cut = [&](const char* before, const char* after) {
+    std::vector<std::string> lines{"EN_MAXTEXT 1025 [" + Text(before) + "]"};
+    for (const std::string& line : changed(after)) lines.push_back(line);
+    return lines;
+  };
+  const Case kCases[] = {
+      {"digits", "", 0, 0, "123", false, changed("123")},
+      {"digits by Ctrl+V", "", 0, 0, "123", true, changed("123")},
+      {"letters among digits", "", 0, 0, "12a34", false, changed("12a34")},
+      {"a sign", "", 0, 0, "-5", false, changed("-5")},
+      {"more than the limit", "", 0, 0, "1234567", false, cut("", "12345")},
+      {"more than the room left", "1234", 4, 4, "99", false, cut("1234", "12349")},
+      {"at the limit", "12345", 5, 5, "6", false, cut("12345", "12345")},
+      {"over a selection", "12345", 1, 3, "9", false, changed("1945")},
+      {"an empty clipboard text", "12", 2, 2, "", false, {}},
+  };
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    probe::ProbeDialog dialog(EditDialog(kNumberEditStyle));
+    HWND edit = dialog.Item(kEditId);
+    SetFocus(edit);
+    SendMessageA(edit, EM_LIMITTEXT, 5, 0);
+    SetWindowTextA(edit, c.initial);
+    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(c.selStart), c.selEnd);
+    CHECK(platform::SetClipboardText(c.clipboard));
+    probe::StartRecording([edit] { return "text '" + probe::TextOf(edit) + "'"; });
+    if (c.byKey) {
+      SendMessageA(edit, WM_CHAR, 0x16, 1);
+    } else {
+      SendMessageA(edit, WM_PASTE, 0, 0);
+    }
+    CHECK_SEQUENCE(c.expected, probe::Recorded());
   }
 }

@@ -93,6 +93,18 @@ TEST_P(TypeTest, EntersCharactersIntoTheFocusedEdit) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, TypeTest, ::testing::ValuesIn(kTypings), RowName<TypeRow>);
 
+// Through the dialog's loop, as the user's Ctrl+V: the clipboard's text
+// goes in whole, letters and all, at the caret.
+TEST_F(UserTest, PasteInsertsTheClipboardText) {
+  SetWindowTextA(Item(kEdit), "1");
+  SendMessageA(Item(kEdit), EM_SETSEL, 1, 1);
+  testing_support::StartRecording();
+  Act([&] { user::Paste(Item(kEdit), "-2x"); });
+  EXPECT_EQ("1-2x", Text(Item(kEdit)));
+  EXPECT_EQ(Item(kEdit), GetFocus());
+  EXPECT_SEQUENCE((Lines{"EN_UPDATE 1025", "EN_CHANGE 1025"}), Recorded());
+}
+
 TEST_F(UserTest, PickListItemDropsTheListAndChooses) {
   Act([&] { user::PickListItem(Item(kList), 2); });
   EXPECT_SEQUENCE((Lines{"CBN_DROPDOWN 1022", "CBN_SELENDOK 1022", "CBN_CLOSEUP 1022", "CBN_SELCHANGE 1022"}),

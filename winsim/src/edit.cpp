@@ -1,16 +1,20 @@
 // The single-line edit control: text, selection, typing (ES_NUMBER, the text
-// limit), and its change notifications. WM_SETTEXT notifies like typing does,
-// whatever the limit, also when the text does not change and when disabled.
+// limit), pasting, and its change notifications. WM_SETTEXT notifies like
+// typing does, whatever the limit, also when the text does not change and
+// when disabled.
 #include <algorithm>
 #include <cctype>
 
 #include "controls.h"
+#include "system.h"
 #include "text.h"
 #include "window_manager.h"
 
 using namespace winsim;
 
 namespace {
+
+constexpr char kCtrlV = 0x16;
 
 struct EditData : ControlData {
   size_t selStart = 0;
@@ -58,6 +62,14 @@ bool ReplaceSelection(HWND hwnd, const std::string& insert) {
   return true;
 }
 
+// The clipboard's text replaces the selection. The text limit binds as for
+// typing; ES_NUMBER does not: letters and signs are pasted as they are
+// (measured under Wine).
+void Paste(HWND hwnd) {
+  if (GetWindowLongA(hwnd, GWL_STYLE) & ES_READONLY) return;
+  if (ReplaceSelection(hwnd, TheSystem().clipboardText)) Changed(hwnd);
+}
+
 void OnChar(HWND hwnd, char c) {
   // The edit field of a combo box hands Enter and Escape to the combo box,
   // which closes its dropped-down list with them (measured under Wine).
@@ -68,6 +80,10 @@ void OnChar(HWND hwnd, char c) {
   DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
   if (style & ES_READONLY) return;
   EditData& data = DataOf(hwnd);
+  if (c == kCtrlV) {
+    SendMessageA(hwnd, WM_PASTE, 0, 0);
+    return;
+  }
   if (c == '\b') {
     if (data.selStart == data.selEnd) {
       if (data.selEnd == 0) return;
@@ -133,6 +149,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return TRUE;
     }
     case WM_CHAR: OnChar(hwnd, static_cast<char>(wParam)); return 0;
+    case WM_PASTE: Paste(hwnd); return 0;
     case WM_KEYDOWN: OnKeyDown(hwnd, wParam); return 0;
     case WM_LBUTTONDOWN: {
       SetFocus(hwnd);

@@ -7,6 +7,7 @@ namespace winsim {
 
 void SetSystemMetric(int index, int value) { TheSystem().metrics[index] = value; }
 void FailNextGetCursorPos() { TheSystem().failNextCursorRead = true; }
+void SetClipboardText(const std::string& text) { TheSystem().clipboardText = text; }
 
 }  // namespace winsim
 

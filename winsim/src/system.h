@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include <windows.h>
 
@@ -14,6 +15,7 @@ struct SystemState {
   POINT cursor{400, 300};
   bool failNextCursorRead = false;
   DWORD lastError = 0;
+  std::string clipboardText;  // CF_TEXT
 };
 
 }  // namespace winsim

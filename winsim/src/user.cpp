@@ -11,10 +11,13 @@
 #include "message_queue.h"
 #include "shell.h"
 #include "window_manager.h"
+#include "winsim/environment.h"
 
 namespace winsim::user {
 
 namespace {
+
+constexpr WPARAM kCtrlV = 0x16;
 
 LPARAM PointAt(int x, int y) { return MAKELPARAM(x, y); }
 
@@ -58,6 +61,15 @@ void Type(HWND edit, const std::string& text) {
   if (!IsWindowEnabled(edit)) return;
   if (GetFocus() != edit) SetFocus(edit);
   for (char c : text) PostInput(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+// Ctrl+V reaches the edit as the character TranslateMessage makes of it.
+void Paste(HWND edit, const std::string& text) {
+  RequireUsable(edit, "Paste");
+  SetClipboardText(text);
+  if (!IsWindowEnabled(edit)) return;
+  if (GetFocus() != edit) SetFocus(edit);
+  PostInput(edit, WM_CHAR, kCtrlV, 1);
 }
 
 void PressKey(HWND target, UINT virtualKey) {

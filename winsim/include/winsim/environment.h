@@ -31,6 +31,8 @@ void ForgetIdleSteps();
 
 // What GetSystemMetrics reports for `index` from now on.
 void SetSystemMetric(int index, int value);
+// What the clipboard holds (as CF_TEXT) from now on.
+void SetClipboardText(const std::string& text);
 
 // Faults: the next call of that kind fails.
 void FailNextShellNotifyIcon();

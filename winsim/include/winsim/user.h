@@ -16,6 +16,9 @@ void Click(HWND control);
 // Type characters into the focused edit control `edit` ('\b' is backspace).
 // The edit gets the focus first, as a click into it would give.
 void Type(HWND edit, const std::string& text);
+// Put `text` on the clipboard and paste it into the edit control `edit`
+// with Ctrl+V; the edit gets the focus first, as a click into it would give.
+void Paste(HWND edit, const std::string& text);
 // Press and release a key with the focus on `target`.
 void PressKey(HWND target, UINT virtualKey);
 // Drop down a combo box's list and click the item at `index`.
