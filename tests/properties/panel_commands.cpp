@@ -1,6 +1,6 @@
 // The user at the shown panel: the duty buttons, "PWM Enable", both lists by
 // mouse and keyboard, the custom-frequency box and the lists' edit fields,
-// the slider by keys and by dragging, the close box, the system menu, Enter
+// pasting into the box, the slider by keys and by dragging, the close box, the system menu, Enter
 // and Escape; and the About box while it is open.
 #include <sstream>
 #include <string>
@@ -96,6 +96,19 @@ struct TypeIntoBox : PanelCommand {
   void show(std::ostream& out) const override {
     out << "type " << TypedText(typed) << " into the custom-frequency box";
   }
+};
+
+// Whatever the clipboard holds: the box's limit binds, its digits-only
+// style does not.
+struct PasteIntoBox : PanelCommand {
+  std::string text = *rc::gen::weightedOneOf<std::string>(
+      {{2, GenTyping("0123456789", 7)},
+       {2, rc::gen::element<std::string>("-5", "-99", "+7", " 42", "12a34", "abc", "", "-0", "00050", "1e3")}});
+  void Act() const override {
+    HWND box = PanelItem(IDC_CUSTOM_FREQ);
+    if (Reachable(box)) user::Paste(box, text);
+  }
+  void show(std::ostream& out) const override { out << "paste \"" << text << "\" into the custom-frequency box"; }
 };
 
 struct BoxKey : PanelCommand {
@@ -226,9 +239,23 @@ WeightedCommands PanelCommands(const Model& model) {
   if (model.running && model.aboutOpen) return {{8, Make<CloseAbout>()}};
   if (!model.PanelInFront()) return {};
   return {
-      {6, Make<ClickDutyButton>()}, {3, Make<ClickPwmEnable>()}, {6, Make<PickWithMouse>()}, {4, Make<ListKey>()},
-      {6, Make<TypeIntoBox>()},     {2, Make<BoxKey>()},         {3, Make<TypeIntoList>()},  {6, Make<SliderKey>()},
-      {5, Make<DragSlider>()},      {2, Make<CloseBox>()},       {2, Make<SystemMenu>()},    {1, Make<EnterOrEscape>()},
+      // Buttons and lists.
+      {6, Make<ClickDutyButton>()},
+      {3, Make<ClickPwmEnable>()},
+      {6, Make<PickWithMouse>()},
+      {4, Make<ListKey>()},
+      // Text.
+      {6, Make<TypeIntoBox>()},
+      {2, Make<PasteIntoBox>()},
+      {2, Make<BoxKey>()},
+      {3, Make<TypeIntoList>()},
+      // The slider.
+      {6, Make<SliderKey>()},
+      {5, Make<DragSlider>()},
+      // The window.
+      {2, Make<CloseBox>()},
+      {2, Make<SystemMenu>()},
+      {1, Make<EnterOrEscape>()},
   };
 }
 
