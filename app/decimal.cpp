@@ -17,3 +17,8 @@ int DecimalValue(const char* text) {
   if (negative) return static_cast<int>(value);
   return value < -INT_MAX ? INT_MAX : static_cast<int>(-value);
 }
+
+int FrequencyValue(const char* text) {
+  int value = DecimalValue(text);
+  return value < 0 ? 0 : value;
+}

@@ -5,3 +5,9 @@
 #pragma once
 
 int DecimalValue(const char* text);
+
+// The frequency the custom-frequency box gives: its DecimalValue, except that
+// a negative number gives 0. The box takes only digits from the keyboard, but
+// a paste brings in any text, and a sign pasted before the digits must not
+// send a negative frequency to the board.
+int FrequencyValue(const char* text);

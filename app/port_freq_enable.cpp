@@ -12,7 +12,7 @@ void C_PWM_SampleDlg::OnFreqListSelChange() {
   if (sel == kCustomFrequency) {
     customFreq->EnableWindow(TRUE);
     int portSel = CollectState();
-    m_nFreq = DecimalValue(m_strFreq);
+    m_nFreq = FrequencyValue(m_strFreq);
     SendToDevice();
     SaveState(portSel);
     return;
@@ -54,7 +54,7 @@ void C_PWM_SampleDlg::OnPwmEnableClicked() {
 // Runs for every change of the box's text: typing, and the program setting it.
 void C_PWM_SampleDlg::OnCustomFreqChange() {
   UpdateData(TRUE);
-  m_nFreq = DecimalValue(m_strFreq);
+  m_nFreq = FrequencyValue(m_strFreq);
   m_nAppliedFreq = m_nFreq;
   int portSel = CollectState();
   m_strFreqText.Format("%d", m_nFreq);

@@ -46,6 +46,11 @@ void SelectAllAndType(const std::string& text) {
   user::Type(Item(IDC_CUSTOM_FREQ), text);
 }
 
+void SelectAllAndPaste(const std::string& text) {
+  SendMessageA(Item(IDC_CUSTOM_FREQ), EM_SETSEL, 0, -1);
+  user::Paste(Item(IDC_CUSTOM_FREQ), text);
+}
+
 //                            port  freq  box     box enabled  slider label  preset     PWM   followers
 const ControlCase kCases[] = {
     {"FrequencyPresetSavesAndSendsTwice",
@@ -111,6 +116,41 @@ const ControlCase kCases[] = {
      }},
      {Save(6, -1, 300, 37), Call(14, 1, 300, 37), Save(6, -1, 300, 37), Call(14, 1, 300, 37)},
      {6, -1, "300", false, 37, "37%", kNoPreset, true, 9}},
+    // A paste brings in what typing cannot: a sign before the digits sends
+    // and stores 0, not a negative frequency.
+    {"PastedSignSendsZero",
+     {6, 0, 1234, 37},
+     {},
+     {[] { SelectAllAndPaste("-5"); }},
+     BoxChanges(14, 1, 0, 37, {0}, 6),
+     {6, 0, "-5", true, 37, "37%", kNoPreset, true, 9}},
+    {"SignPastedBeforeTheDigitsSendsZero",
+     {6, 0, 200, 37},
+     {},
+     {[] {
+       SendMessageA(Item(IDC_CUSTOM_FREQ), EM_SETSEL, 0, 0);
+       user::Paste(Item(IDC_CUSTOM_FREQ), "-0");
+     }},
+     BoxChanges(14, 1, 0, 37, {0}, 6),
+     {6, 0, "-0200", true, 37, "37%", kNoPreset, true, 9}},
+    {"CustomizePickedAgainAfterASignStoresZero",
+     {6, 0, 1234, 37},
+     {[] { SelectAllAndPaste("-5"); }},
+     {[] { user::PickListItem(Item(IDC_FREQ_LIST), 0); }},
+     {Call(14, 1, 0, 37), Save(6, 0, 0, 37)},
+     {6, 0, "-5", true, 37, "37%", kNoPreset, true, 9}},
+    {"PastedLettersEndTheNumber",
+     {6, 0, 1234, 37},
+     {},
+     {[] { SelectAllAndPaste("12a34"); }},
+     BoxChanges(14, 1, 0, 37, {12}, 6),
+     {6, 0, "12a34", true, 37, "37%", kNoPreset, true, 9}},
+    {"PasteBeyondTheLimitIsCut",
+     {6, 0, 1234, 37},
+     {},
+     {[] { SelectAllAndPaste("1234567"); }},
+     BoxChanges(14, 1, 0, 37, {12345}, 6),
+     {6, 0, "12345", true, 37, "37%", kNoPreset, true, 9}},
     {"PortListLeftWithoutSelectionByTypingStoresMinus1",
      {4, 7, 200, 37},
      {[] { user::Type(ComboEdit(IDC_PORT_LIST), "x"); }},
@@ -207,6 +247,26 @@ class DecimalValueTest : public ::testing::TestWithParam<DecimalRow> {};
 TEST_P(DecimalValueTest, ReadsLeadingDigitsAndSaturates) { EXPECT_EQ(GetParam().value, DecimalValue(GetParam().text)); }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DecimalValueTest, ::testing::ValuesIn(kDecimals), RowName<DecimalRow>);
+
+const DecimalRow kFrequencies[] = {
+    {"digits", "1500", 1500},
+    {"leading zeros", "00050", 50},
+    {"letters after", "12a34", 12},
+    {"plus sign", "+7", 7},
+    {"minus sign", "-5", 0},
+    {"a sign before zeros", "-0200", 0},
+    {"empty", "", 0},
+    {"the highest five digits", "99999", 99999},
+};
+
+class FrequencyValueTest : public ::testing::TestWithParam<DecimalRow> {};
+
+// The box's text as a frequency: never below 0 Hz.
+TEST_P(FrequencyValueTest, ReadsTheBoxWithoutANegativeFrequency) {
+  EXPECT_EQ(GetParam().value, FrequencyValue(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FrequencyValueTest, ::testing::ValuesIn(kFrequencies), RowName<DecimalRow>);
 
 }  // namespace
 }  // namespace program_test
