@@ -2,6 +2,7 @@
 // registry and the shell failing or changing behind the program's back, and
 // the user ending the program and starting it again, possibly after the
 // stored values were changed into any shape.
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -112,12 +113,9 @@ WeightedCommands SystemCommands(const Model& model) {
   return commands;
 }
 
-rc::Gen<CommandPtr> GenCommand(const Model& model) {
-  WeightedCommands all = PanelCommands(model);
-  for (WeightedCommands more : {TrayCommands(model), SystemCommands(model)}) {
-    all.insert(all.end(), more.begin(), more.end());
-  }
-  // One of them, by weight.
+namespace {
+
+rc::Gen<CommandPtr> OneOf(const WeightedCommands& all) {
   size_t total = 0;
   for (const auto& entry : all) total += entry.first;
   return rc::gen::mapcat(rc::gen::inRange<size_t>(0, total), [all](size_t pick) {
@@ -127,6 +125,23 @@ rc::Gen<CommandPtr> GenCommand(const Model& model) {
     }
     return all.back().second;
   });
+}
+
+}  // namespace
+
+// The commands depend on a few flags of the model only: each set of them has
+// its generator made once.
+rc::Gen<CommandPtr> GenCommand(const Model& model) {
+  static std::map<unsigned, rc::Gen<CommandPtr>> made;
+  unsigned flags = (model.running ? 1u : 0u) | (model.shown ? 2u : 0u) | (model.aboutOpen ? 4u : 0u) |
+                   (model.writesDenied ? 8u : 0u);
+  auto found = made.find(flags);
+  if (found != made.end()) return found->second;
+  WeightedCommands all = PanelCommands(model);
+  for (WeightedCommands more : {TrayCommands(model), SystemCommands(model)}) {
+    all.insert(all.end(), more.begin(), more.end());
+  }
+  return made.emplace(flags, OneOf(all)).first->second;
 }
 
 }  // namespace properties
