@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <sstream>
 
 #include "platform.h"
 
@@ -23,6 +25,24 @@ std::vector<RegisteredProbe>& Probes() {
 
 int failures = 0;
 std::string currentCase;
+
+// The build runs each group of R412_PROBE_GROUPS as a test of its own: a
+// group missing there would never run, one listed without probes would fail.
+std::string GroupsDisagreement() {
+  std::set<std::string> listed;
+  std::istringstream words(R412_PROBE_GROUPS);
+  for (std::string group; words >> group;) listed.insert(group);
+  std::set<std::string> found;
+  for (const RegisteredProbe& entry : Probes()) found.insert(entry.group);
+  std::string text;
+  for (const std::string& group : found) {
+    if (!listed.count(group)) text += " " + group + " (not in the build's list)";
+  }
+  for (const std::string& group : listed) {
+    if (!found.count(group)) text += " " + group + " (no probes)";
+  }
+  return text;
+}
 
 bool Wanted(const char* group, int argc, char** argv) {
   if (argc < 2) return true;
@@ -62,6 +82,11 @@ std::string SideBySide(const std::vector<std::string>& expected, const std::vect
 }
 
 int RunProbes(int argc, char** argv) {
+  const std::string disagreement = GroupsDisagreement();
+  if (!disagreement.empty()) {
+    std::printf("the probe groups differ from the build's list (R412_PROBE_GROUPS):%s\n", disagreement.c_str());
+    return 2;
+  }
   int run = 0;
   int failed = 0;
   for (const RegisteredProbe& entry : Probes()) {
