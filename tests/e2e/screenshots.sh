@@ -30,7 +30,7 @@ export R412_WINEPREFIX=${R412_WINEPREFIX:-$root/build/win64/wineprefix}
 # shellcheck disable=SC2016 # the inner script gets its values as arguments
 scripts/with-display bash -c '
   root=$1 out=$2
-  "$root/scripts/wine-run" "$root/build/win64/tests/e2e/r412_e2e.exe" \
+  "$root/scripts/wine-run" --win64 "$root/build/win64/tests/e2e/r412_e2e.exe" \
     --program "Z:$root/build/win64/R412_PWM_Utility.exe" --work "Z:$root/build/win64/tests/e2e/work" \
     --screenshots "Z:$out" &
   driver=$!
