@@ -194,7 +194,7 @@ std::vector<Case> BinaryCases() {
            {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
        }},
       {"binary",
-       "the tray record as the shell gets it, the manifest and the version resource as the loader reads them",
+       "the tray record the program hands the shell; manifest and version resource as the loader reads them",
        std::nullopt,
        {
            {"start",
