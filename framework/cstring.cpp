@@ -1,22 +1,23 @@
 #include "cstring.h"
 
 #include <cstdarg>
-#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "winapp.h"
 
 void CString::Format(const char* format, ...) {
+  // Windows' own formatter: integers, strings and characters, which is all
+  // the program formats, without the C library's floating-point printf.
+  // It writes at most 1024 bytes, the terminating zero included.
+  char buffer[1024];
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::vector<char> buffer(static_cast<size_t>(length > 0 ? length : 0) + 1);
-  std::vsnprintf(buffer.data(), buffer.size(), format, args);
+  ::wvsprintfA(buffer, format, args);
   va_end(args);
-  text_.assign(buffer.data(), static_cast<size_t>(length > 0 ? length : 0));
+  // Output cut at the limit returns one more than it wrote: the text is as
+  // long as what was written.
+  text_.assign(buffer, strnlen(buffer, sizeof buffer));
 }
 
 BOOL CString::LoadString(UINT id) {

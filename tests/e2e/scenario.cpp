@@ -69,12 +69,12 @@ bool HandOverScreen(const std::string& folder, const std::string& name, const RE
   std::string ready = folder + "\\" + name + ".ready";
   std::string done = folder + "\\" + name + ".done";
   DeleteFileA(done.c_str());
-  constexpr LONG kMargin = 40;  // room for the window manager's frame
-  LONG left = std::max(0L, window.left - kMargin);
-  LONG top = std::max(0L, window.top - kMargin);
-  std::string geometry = std::to_string(window.right + kMargin - left) + "x" +
-                         std::to_string(window.bottom + kMargin - top) + "+" + std::to_string(left) + "+" +
-                         std::to_string(top);
+  // Wine draws the frame itself, inside the window's rectangle: the
+  // rectangle is the whole picture.
+  LONG left = std::max(0L, window.left);
+  LONG top = std::max(0L, window.top);
+  std::string geometry = std::to_string(window.right - left) + "x" + std::to_string(window.bottom - top) + "+" +
+                         std::to_string(left) + "+" + std::to_string(top);
   HANDLE file = CreateFileA(ready.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     error = "cannot write " + ready;

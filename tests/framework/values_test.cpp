@@ -35,10 +35,14 @@ TEST(CStringTest, FormatMakesDecimalText) {
     EXPECT_EQ(row.text, text.str()) << row.format << " " << row.value;
     EXPECT_EQ(static_cast<int>(std::string(row.text).size()), text.GetLength());
   }
-  // Longer than any small first guess at the size.
+  // Long text, and text cut at the formatter's limit of 1023 characters.
   CString longText;
   longText.Format("%s-%d", std::string(500, 'x').c_str(), 7);
   EXPECT_EQ(std::string(500, 'x') + "-7", longText.str());
+  CString cutText = "old";
+  cutText.Format("%s-%d", std::string(2000, 'x').c_str(), 7);
+  EXPECT_EQ(std::string(1023, 'x'), cutText.str());
+  EXPECT_EQ(1023, cutText.GetLength());
 }
 
 TEST(CStringTest, CompareOrdersAndEqualityMatches) {
