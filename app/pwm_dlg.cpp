@@ -86,4 +86,4 @@ void C_PWM_SampleDlg::UseStoredFrequency() {
 
 void C_PWM_SampleDlg::SendToDevice() { ZETPWM(m_nPort, m_bEnable, m_nAppliedFreq, m_nDuty); }
 
-void C_PWM_SampleDlg::SaveSettings(int portSel) { ::SaveSettings({portSel, m_nFreqIndex, m_nFreq, m_nDuty}); }
+void C_PWM_SampleDlg::SaveState(int portSel) { SaveSettings({portSel, m_nFreqIndex, m_nFreq, m_nDuty}); }

@@ -1,5 +1,7 @@
 // Window-level behaviour of the control panel: the About item, painting the
 // minimised window, closing into the tray, and resuming from sleep.
+#include <dc.h>
+
 #include "about_dlg.h"
 #include "pwm_dlg.h"
 

@@ -35,9 +35,6 @@ endif()
 set(R412_RELEASE_NAME R412_PWM_Control-${R412_RELEASE_VERSION}-${R412_RELEASE_PLATFORM})
 
 function(r412_release_program target)
-  # Instead of the C++ library's terminate handler and the demangler it needs.
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/framework/terminate_handler.cpp)
-
   # Stripped after every link; the debug link names the debug file, which a
   # debugger looks for beside the program.
   set(debug_file $<TARGET_FILE_BASE_NAME:${target}>.debug)

@@ -29,3 +29,13 @@ BOOL CString::LoadString(UINT id) {
 }
 
 int CString::Compare(const char* other) const { return text_.compare(other ? other : ""); }
+
+void AfxFormatString1(CString& rString, UINT nIDS, const char* lpsz1) {
+  CString pattern;
+  pattern.LoadString(nIDS);
+  std::string text = pattern.str();
+  for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + std::string(lpsz1).size())) {
+    text.replace(at, 2, lpsz1);
+  }
+  rString = text.c_str();
+}

@@ -50,3 +50,6 @@ class CString {
  private:
   std::string text_;
 };
+
+// String resource nIDS with "%1" replaced by lpsz1.
+void AfxFormatString1(CString& rString, UINT nIDS, const char* lpsz1);

@@ -20,7 +20,7 @@ void ReadValue(CRegKey& key, const char* name, int& target, int fallback) {
 }
 
 void WriteAll(CRegKey& key, const StoredSettings& settings) {
-  key.SetDWORDValue(kPortValue, static_cast<DWORD>(settings.port));
+  key.SetDWORDValue(kPortValue, static_cast<DWORD>(settings.portIndex));
   key.SetDWORDValue(kFreqIdValue, static_cast<DWORD>(settings.freqIndex));
   key.SetDWORDValue(kFreqValue, static_cast<DWORD>(settings.freq));
   key.SetDWORDValue(kDutyValue, static_cast<DWORD>(settings.duty));
@@ -31,7 +31,7 @@ void WriteAll(CRegKey& key, const StoredSettings& settings) {
 SettingsOrigin LoadSettings(StoredSettings& stored, const std::function<void()>& takeDefaults) {
   CRegKey key;
   if (key.Open(HKEY_CURRENT_USER, kSettingsKey, kAccess) == ERROR_SUCCESS) {
-    ReadValue(key, kPortValue, stored.port, kDefaultSettings.port);
+    ReadValue(key, kPortValue, stored.portIndex, kDefaultSettings.portIndex);
     ReadValue(key, kFreqIdValue, stored.freqIndex, kDefaultSettings.freqIndex);
     ReadValue(key, kFreqValue, stored.freq, kDefaultSettings.freq);
     ReadValue(key, kDutyValue, stored.duty, kDefaultSettings.duty);

@@ -11,8 +11,10 @@ constexpr char kFreqIdValue[] = "FreqID";  // frequency list selection index, 0 
 constexpr char kFreqValue[] = "Freq";      // frequency in hertz
 constexpr char kDutyValue[] = "Value";     // duty cycle in percent
 
+// The four stored values. "Port" is the port list's selection index, not the
+// port number the board receives.
 struct StoredSettings {
-  int port;
+  int portIndex;
   int freqIndex;
   int freq;
   int duty;

@@ -26,11 +26,17 @@ std::vector<RegisteredProbe>& Probes() {
 int failures = 0;
 std::string currentCase;
 
-// The build runs each group of R412_PROBE_GROUPS as a test of its own: a
-// group missing there would never run, one listed without probes would fail.
+const char*& BuildGroups() {
+  static const char* groups = nullptr;
+  return groups;
+}
+
+// A group missing from the build's list would never run; one listed without
+// probes would fail.
 std::string GroupsDisagreement() {
+  if (!BuildGroups()) return "";
   std::set<std::string> listed;
-  std::istringstream words(R412_PROBE_GROUPS);
+  std::istringstream words(BuildGroups());
   for (std::string group; words >> group;) listed.insert(group);
   std::set<std::string> found;
   for (const RegisteredProbe& entry : Probes()) found.insert(entry.group);
@@ -58,6 +64,8 @@ ProbeRegistrar::ProbeRegistrar(const char* group, const char* name, ProbeFunctio
   Probes().push_back({group, name, function});
 }
 
+BuildGroupsRegistrar::BuildGroupsRegistrar(const char* groups) { BuildGroups() = groups; }
+
 void Fail(const char* file, int line, const std::string& what) {
   ++failures;
   const char* base = std::strrchr(file, '/');
@@ -69,22 +77,10 @@ void Fail(const char* file, int line, const std::string& what) {
 CaseScope::CaseScope(const std::string& name) : saved_(currentCase) { currentCase = name; }
 CaseScope::~CaseScope() { currentCase = saved_; }
 
-std::string SideBySide(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
-  size_t width = 8;
-  for (const std::string& row : expected) width = std::max(width, row.size());
-  std::string out = "   expected" + std::string(width - 8, ' ') + " | actual\n";
-  for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
-    std::string left = i < expected.size() ? expected[i] : "-";
-    std::string right = i < actual.size() ? actual[i] : "-";
-    out += (left == right ? "   " : "=> ") + left + std::string(width - left.size(), ' ') + " | " + right + "\n";
-  }
-  return out;
-}
-
 int RunProbes(int argc, char** argv) {
   const std::string disagreement = GroupsDisagreement();
   if (!disagreement.empty()) {
-    std::printf("the probe groups differ from the build's list (R412_PROBE_GROUPS):%s\n", disagreement.c_str());
+    std::printf("the probe groups differ from the build's list:%s\n", disagreement.c_str());
     return 2;
   }
   int run = 0;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "side_by_side.h"
+
 namespace probe {
 
 using ProbeFunction = void (*)();
@@ -20,6 +22,13 @@ struct ProbeRegistrar {
 
 // Runs the probes of the groups named on the command line (all without one).
 int RunProbes(int argc, char** argv);
+
+// A program whose groups the build runs as tests of their own names the
+// build's list of them (space-separated) once; the runner then refuses to run
+// while its probes' groups differ from that list.
+struct BuildGroupsRegistrar {
+  explicit BuildGroupsRegistrar(const char* groups);
+};
 
 // Failure reporting; the case name, when set, prefixes every failure.
 void Fail(const char* file, int line, const std::string& what);
@@ -41,8 +50,7 @@ std::string Show(const T& value) {
 inline std::string Show(const std::string& value) { return "\"" + value + "\""; }
 inline std::string Show(const char* value) { return value ? "\"" + std::string(value) + "\"" : "(null)"; }
 
-// Both sequences side by side, the rows that differ marked.
-std::string SideBySide(const std::vector<std::string>& expected, const std::vector<std::string>& actual);
+using testing_support::SideBySide;
 
 }  // namespace probe
 

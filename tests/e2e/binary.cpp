@@ -89,17 +89,20 @@ std::string Dotted(DWORD high, DWORD low) {
 }  // namespace
 
 Expect TrayRecordBytes(DWORD bytes) {
-  return {"tray record of " + std::to_string(bytes) + " bytes", [](const Program& p) {
+  return {"tray record of " + std::to_string(bytes) + " bytes",
+          [](const Program& p) {
             std::vector<DWORD> sizes = TrayRecordSizes(p);
             if (sizes.empty()) return std::string("no tray record found");
             std::string text = sizes.size() == 1 ? "tray record of" : std::to_string(sizes.size()) + " tray records of";
             for (size_t i = 0; i < sizes.size(); ++i) text += (i ? ", " : " ") + std::to_string(sizes[i]);
             return text + " bytes";
-          }};
+          },
+          true};
 }
 
 Expect ManifestRunLevel(const std::string& description) {
-  return {description, [](const Program& p) {
+  return {description,
+          [](const Program& p) {
             HANDLE context = ManifestContext(p);
             if (context == INVALID_HANDLE_VALUE) return std::string("no manifest");
             ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION info{};
@@ -112,11 +115,13 @@ Expect ManifestRunLevel(const std::string& description) {
             std::string level =
                 info.RunLevel < ACTCTX_RUN_LEVEL_NUMBERS ? kLevels[info.RunLevel] : std::to_string(info.RunLevel);
             return "run level " + level + ", UI access " + std::to_string(info.UiAccess);
-          }};
+          },
+          true};
 }
 
 Expect ManifestSetting(const wchar_t* nameSpace, const std::string& name, const std::string& value) {
-  return {name + " \"" + value + "\"", [nameSpace, name](const Program& p) {
+  return {name + " \"" + value + "\"",
+          [nameSpace, name](const Program& p) {
             HANDLE context = ManifestContext(p);
             if (context == INVALID_HANDLE_VALUE) return std::string("no manifest");
             std::wstring wideName(name.begin(), name.end());
@@ -128,11 +133,13 @@ Expect ManifestSetting(const wchar_t* nameSpace, const std::string& name, const 
             std::string text;
             for (const wchar_t* c = buffer; *c; ++c) text += *c < 0x80 ? static_cast<char>(*c) : '?';
             return name + " \"" + text + "\"";
-          }};
+          },
+          true};
 }
 
 Expect FixedVersion(const std::string& description) {
-  return {description, [](const Program& p) {
+  return {description,
+          [](const Program& p) {
             std::vector<char> block = VersionBlock(p);
             VS_FIXEDFILEINFO* fixed = nullptr;
             UINT length = 0;
@@ -151,12 +158,14 @@ Expect FixedVersion(const std::string& description) {
               text += ", language " + Hex(translation[0]) + " code page " + std::to_string(translation[1]);
             }
             return text;
-          }};
+          },
+          true};
 }
 
 Expect VersionText(const std::string& name, const std::string& value) {
   return {
-      name + " \"" + value + "\"", [name](const Program& p) {
+      name + " \"" + value + "\"",
+      [name](const Program& p) {
         std::vector<char> block = VersionBlock(p);
         std::string query = "\\StringFileInfo\\040904E4\\" + name;
         char* text = nullptr;
@@ -165,7 +174,8 @@ Expect VersionText(const std::string& name, const std::string& value) {
           return name + " missing";
         }
         return name + " \"" + std::string(text, std::find(text, text + length, '\0')) + "\"";
-      }};
+      },
+      true};
 }
 
 }  // namespace e2e

@@ -1,6 +1,7 @@
 // What the build decides rather than the code, and so may differ between the
 // 32-bit and the 64-bit program: the tray record's size, and the manifest and
-// the version resource as Windows' loader takes them.
+// the version resource as Windows' loader takes them. All are steady claims,
+// looked at once the program has handled everything.
 #pragma once
 
 #include <windows.h>

@@ -3,7 +3,14 @@
 // returns to the program's message loop.
 #include "winsim/user.h"
 
-#include "state.h"
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "controls.h"
+#include "menus.h"
+#include "message_queue.h"
+#include "shell.h"
+#include "window_manager.h"
 
 namespace winsim::user {
 
@@ -18,7 +25,7 @@ POINT CentreOf(HWND hwnd) {
 }
 
 const TrayIcon& TheTrayIcon() {
-  const std::vector<TrayIcon>& icons = S().trayIcons;
+  const std::vector<TrayIcon>& icons = TheNotificationArea().icons;
   if (icons.size() != 1) {
     Fatal("the test acts on the tray icon, but the notification area holds " + std::to_string(icons.size()) + " icons");
   }
@@ -126,12 +133,12 @@ void RightClickTrayIcon() {
 
 void MoveMouseOverTrayIcon() { TrayCallback(WM_MOUSEMOVE); }
 
-void ChooseMenuItem(UINT command) { S().menuAnswer = MenuAnswer{true, true, command}; }
+void ChooseMenuItem(UINT command) { TheMenuTable().answer = MenuAnswer{true, true, command}; }
 
-void DismissMenu() { S().menuAnswer = MenuAnswer{true, false, 0}; }
+void DismissMenu() { TheMenuTable().answer = MenuAnswer{true, false, 0}; }
 
 void PowerEvent(WPARAM event) {
-  std::vector<HWND> windows = S().topLevels;
+  std::vector<HWND> windows = TheWindowManager().topLevels;
   for (HWND hwnd : windows) {
     if (IsWindow(hwnd)) SendMessageA(hwnd, WM_POWERBROADCAST, event, 0);
   }
