@@ -23,6 +23,13 @@ struct ProbeRegistrar {
 // Runs the probes of the groups named on the command line (all without one).
 int RunProbes(int argc, char** argv);
 
+// A program whose groups the build runs as tests of their own names the
+// build's list of them (space-separated) once; the runner then refuses to run
+// while its probes' groups differ from that list.
+struct BuildGroupsRegistrar {
+  explicit BuildGroupsRegistrar(const char* groups);
+};
+
 // Failure reporting; the case name, when set, prefixes every failure.
 void Fail(const char* file, int line, const std::string& what);
 class CaseScope {
