@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 namespace platform {
 
 // A clean desktop before each probe, and tidying up after it.
@@ -17,6 +19,11 @@ void AnswerNextPopupMenu(int position, UINT command);
 // Whether the answer reached the menu; false when the menu never came up in
 // time.
 bool PopupMenuAnswered();
+
+// Opens the window's system menu as the user does (Alt+Space), runs `look`
+// while it is open, and closes it without a choice; false when it never came
+// up in time.
+bool LookAtSystemMenu(HWND window, const std::function<void(HMENU menu)>& look);
 
 // The clipboard holds `text` (CF_TEXT) from now on.
 bool SetClipboardText(const char* text);

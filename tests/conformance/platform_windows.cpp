@@ -3,6 +3,8 @@
 // and a timer ends a modal loop that would otherwise wait for ever.
 #include "platform.h"
 
+#include "recording_dialog.h"
+
 namespace platform {
 
 namespace {
@@ -11,6 +13,7 @@ constexpr UINT kPollMilliseconds = 20;
 constexpr DWORD kMenuDeadlineMilliseconds = 10000;
 
 struct MenuDriver {
+  std::function<void(HWND)> look;  // while the menu is open, before the answer
   int position = -1;
   bool armed = false;
   bool answered = false;
@@ -43,6 +46,7 @@ void CALLBACK DriveMenu(HWND, UINT, UINT_PTR, DWORD) {
     KillTimer(nullptr, menuDriver.timer);
     menuDriver.armed = false;
     menuDriver.answered = true;
+    if (menuDriver.look) menuDriver.look(menu);
     if (menuDriver.position < 0) {
       PostKey(menu, VK_ESCAPE);
       return;
@@ -87,6 +91,32 @@ void AnswerNextPopupMenu(int position, UINT) {
 }
 
 bool PopupMenuAnswered() { return menuDriver.answered; }
+
+bool LookAtSystemMenu(HWND window, const std::function<void(HMENU menu)>& look) {
+  SetForegroundWindow(window);
+  AnswerNextPopupMenu(-1, 0);
+  // Escape leaves the system menu's popup for its title, still in menu mode:
+  // end the mode itself.
+  menuDriver.look = [&](HWND) {
+    look(GetSystemMenu(window, FALSE));
+    EndMenu();
+  };
+  PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+  // The menu's own loop runs inside the dispatch of the posted command; the
+  // driver gives up at its deadline.
+  while (menuDriver.armed) {
+    MSG msg;
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    } else {
+      Sleep(kPollMilliseconds);
+    }
+  }
+  testing_support::Pump();
+  menuDriver.look = nullptr;
+  return menuDriver.answered;
+}
 
 bool SetClipboardText(const char* text) {
   SIZE_T size = lstrlenA(text) + 1;

@@ -2,6 +2,7 @@
 // test's answer for a popup menu and a denied registry key are winsim's knobs.
 #include "platform.h"
 
+#include "recording_dialog.h"
 #include "winsim/environment.h"
 #include "winsim/user.h"
 
@@ -19,6 +20,18 @@ void AnswerNextPopupMenu(int position, UINT command) {
 }
 
 bool PopupMenuAnswered() { return true; }
+
+bool LookAtSystemMenu(HWND window, const std::function<void(HMENU menu)>& look) {
+  bool looked = false;
+  winsim::user::LookAtNextPopupMenu([&](HMENU menu) {
+    look(menu);
+    looked = true;
+    winsim::user::DismissMenu();
+  });
+  winsim::user::OpenSystemMenu(window);
+  testing_support::Pump();
+  return looked;
+}
 
 bool SetClipboardText(const char* text) {
   winsim::SetClipboardText(text);

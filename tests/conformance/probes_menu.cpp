@@ -69,3 +69,41 @@ PROBE(menu, CheckMenuItemByCommandReachesIntoPopups) {
   }
   DestroyMenu(bar);
 }
+
+// What the system menu offers when the user opens it (Alt+Space), by the
+// window's style: the control panel's style has neither a sizing border nor a
+// minimise or maximise box.
+PROBE(menu, SystemMenuOffersWhatTheStyleAllows) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    std::vector<std::string> expected;
+  };
+  const Case kCases[] = {
+      {"the control panel's style",
+       probe::kDialogStyle,
+       {"Restore grayed", "Move", "Size grayed", "Minimize grayed", "Maximize grayed", "Close"}},
+      {"with a sizing border and both boxes",
+       probe::kDialogStyle | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+       {"Restore grayed", "Move", "Size", "Minimize", "Maximize", "Close"}},
+  };
+  struct Item {
+    UINT command;
+    const char* name;
+  };
+  const Item kItems[] = {{SC_RESTORE, "Restore"},   {SC_MOVE, "Move"},         {SC_SIZE, "Size"},
+                         {SC_MINIMIZE, "Minimize"}, {SC_MAXIMIZE, "Maximize"}, {SC_CLOSE, "Close"}};
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    probe::ProbeDialog dialog(probe::BuildTemplate(c.style, "system menu probe", {}));
+    std::vector<std::string> offered;
+    CHECK(platform::LookAtSystemMenu(dialog.hwnd(), [&](HMENU menu) {
+      for (const Item& item : kItems) {
+        UINT state = GetMenuState(menu, item.command, MF_BYCOMMAND);
+        if (state == 0xFFFFFFFF) continue;
+        offered.push_back(std::string(item.name) + ((state & (MF_GRAYED | MF_DISABLED)) ? " grayed" : ""));
+      }
+    }));
+    CHECK_SEQUENCE(c.expected, offered);
+  }
+}

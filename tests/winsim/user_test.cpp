@@ -253,6 +253,29 @@ TEST_P(PopupMenuTest, TakesTheAnswerGivenBeforehand) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, PopupMenuTest, ::testing::ValuesIn(kPopups), RowName<PopupRow>);
 
+// The system menu as the user meets it: Alt+Space opens it, the chosen item
+// arrives as WM_SYSCOMMAND; what the dialog's style does not allow is grayed,
+// and choosing it stops the test.
+TEST_F(UserTest, SystemMenuChoiceArrivesAsASystemCommand) {
+  std::vector<UINT> commands;
+  testing_support::SetDialogHandler([&](HWND, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+    if (message == WM_SYSCOMMAND) commands.push_back(static_cast<UINT>(wParam & 0xFFF0));
+    return FALSE;
+  });
+  UINT minimize = 0;
+  Act([&] {
+    user::LookAtNextPopupMenu([&](HMENU menu) { minimize = GetMenuState(menu, SC_MINIMIZE, MF_BYCOMMAND); });
+    user::ChooseSystemMenuItem(dialog_, SC_MOVE);
+  });
+  EXPECT_TRUE(minimize & MF_GRAYED);
+  EXPECT_EQ((std::vector<UINT>{SC_KEYMENU, SC_MOVE}), commands);
+}
+
+TEST_F(UserTest, GrayedSystemMenuItemCannotBeChosen) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(Act([&] { user::ChooseSystemMenuItem(dialog_, SC_MINIMIZE); }), "no enabled item");
+}
+
 using TrayDeathTest = TrayTest;
 
 TEST_F(TrayDeathTest, PopupMenuWithoutAnAnswerStopsTheTest) {

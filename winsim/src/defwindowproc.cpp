@@ -1,6 +1,7 @@
 // DefWindowProcA: the default processing of the messages the program meets.
 #include <cstring>
 
+#include "menus.h"
 #include "window_manager.h"
 
 using namespace winsim;
@@ -32,6 +33,10 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         case SC_MINIMIZE: ShowWindow(hWnd, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(hWnd, SW_SHOWMAXIMIZED); return 0;
         case SC_RESTORE: ShowWindow(hWnd, SW_RESTORE); return 0;
+        // Alt+Space: the system menu.
+        case SC_KEYMENU:
+          if (lParam == ' ') OpenSystemMenu(hWnd);
+          return 0;
         default: return 0;
       }
     case WM_PAINT: {

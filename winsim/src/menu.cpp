@@ -78,6 +78,25 @@ void DestroyRecursively(HMENU handle) {
   TheMenuTable().menus.erase(handle);
 }
 
+void EnableItem(HMENU menu, UINT command, bool enabled) {
+  if (MenuItem* item = FindItem(menu, command, MF_BYCOMMAND)) {
+    item->flags = (item->flags & ~(MF_GRAYED | MF_DISABLED)) | (enabled ? 0 : MF_GRAYED);
+  }
+}
+
+// What the system menu offers when it opens, by the window's style (measured
+// under Wine): Size needs a sizing border, Minimize and Maximize their boxes,
+// Restore a minimised or maximised window; Move and Close are always there.
+void InitSystemMenu(HMENU menu, DWORD style) {
+  bool minimised = (style & WS_MINIMIZE) != 0;
+  bool maximised = (style & WS_MAXIMIZE) != 0;
+  EnableItem(menu, SC_RESTORE, minimised || maximised);
+  EnableItem(menu, SC_MOVE, !maximised);
+  EnableItem(menu, SC_SIZE, (style & WS_THICKFRAME) && !minimised && !maximised);
+  EnableItem(menu, SC_MINIMIZE, (style & WS_MINIMIZEBOX) && !minimised);
+  EnableItem(menu, SC_MAXIMIZE, (style & WS_MAXIMIZEBOX) && !maximised);
+}
+
 std::string CheckFlags(UINT flags) {
   return std::string((flags & MF_BYPOSITION) ? "MF_BYPOSITION|" : "") +
          ((flags & MF_CHECKED) ? "MF_CHECKED" : "MF_UNCHECKED");
@@ -86,7 +105,20 @@ std::string CheckFlags(UINT flags) {
 }  // namespace
 
 namespace winsim {
+
 size_t LiveMenus() { return TheMenuTable().menus.size(); }
+
+void OpenSystemMenu(HWND window) {
+  HMENU menu = GetSystemMenu(window, FALSE);
+  Window* found = FindWindowObject(window);
+  if (!menu || !found) return;
+  InitSystemMenu(menu, found->style);
+  RECT rect;
+  GetWindowRect(window, &rect);
+  UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, rect.left, rect.top, 0, window, nullptr));
+  if (chosen) PostMessageA(window, WM_SYSCOMMAND, chosen, 0);
+}
+
 }  // namespace winsim
 
 extern "C" {
@@ -220,6 +252,10 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   }
   // While the menu is open its own loop dispatches what is already queued.
   DispatchQueuedPosted();
+  if (std::function<void(HMENU)> look = std::move(TheMenuTable().look)) {
+    TheMenuTable().look = nullptr;
+    look(hMenu);
+  }
   MenuAnswer answer = TheMenuTable().answer;
   TheMenuTable().answer = MenuAnswer{};
   if (!answer.given) Fatal("TrackPopupMenu: the test did not say what the user does in this popup menu");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,7 +34,12 @@ struct MenuAnswer {
 struct MenuTable {
   std::map<HMENU, std::unique_ptr<Menu>> menus;
   uintptr_t nextMenu = 0x30010;
-  MenuAnswer answer;  // for the next popup menu
+  MenuAnswer answer;                // for the next popup menu
+  std::function<void(HMENU)> look;  // what the test does while the next popup menu is open
 };
+
+// Opens the window's system menu as Alt+Space does, its items enabled as the
+// window's style allows; a chosen item arrives as WM_SYSCOMMAND.
+void OpenSystemMenu(HWND window);
 
 }  // namespace winsim

@@ -123,12 +123,13 @@ void ClickCloseBox(HWND window) {
 }
 
 void ChooseSystemMenuItem(HWND window, UINT command) {
-  RequireUsable(window, "ChooseSystemMenuItem");
-  HMENU menu = GetSystemMenu(window, FALSE);
-  if (!menu || GetMenuState(menu, command, MF_BYCOMMAND) == 0xFFFFFFFF) {
-    Fatal("ChooseSystemMenuItem: the system menu has no item " + std::to_string(command));
-  }
-  PostMessageA(window, WM_SYSCOMMAND, command, 0);
+  ChooseMenuItem(command);
+  OpenSystemMenu(window);
+}
+
+void OpenSystemMenu(HWND window) {
+  RequireUsable(window, "OpenSystemMenu");
+  PostInput(window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
 }
 
 void ClickTrayIcon() {
@@ -153,6 +154,8 @@ void MoveMouseOverTrayIcon() { TrayCallback(WM_MOUSEMOVE); }
 void ChooseMenuItem(UINT command) { TheMenuTable().answer = MenuAnswer{true, true, command}; }
 
 void DismissMenu() { TheMenuTable().answer = MenuAnswer{true, false, 0}; }
+
+void LookAtNextPopupMenu(std::function<void(HMENU menu)> look) { TheMenuTable().look = std::move(look); }
 
 void PowerEvent(WPARAM event) {
   std::vector<HWND> windows = TheWindowManager().topLevels;

@@ -4,6 +4,7 @@
 // returns to the program's message loop.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ void PressEscape(HWND dialog);
 // The caption's close box, and a choice from the window's system menu.
 void ClickCloseBox(HWND window);
 void ChooseSystemMenuItem(HWND window, UINT command);
+// Alt+Space: the window's system menu opens, its items enabled as the window's
+// style allows (say first what the user does in it, as for any popup menu).
+void OpenSystemMenu(HWND window);
 
 // The notification area: the shell's callbacks for the one icon it shows
 // (fails the test when there is none, or more than one).
@@ -43,6 +47,9 @@ void MoveMouseOverTrayIcon();
 // close it without a choice. A popup menu with no answer waiting is a test error.
 void ChooseMenuItem(UINT command);
 void DismissMenu();
+// `look` runs while the next popup menu is open, before the answer is taken:
+// it sees the menu as the user does, and may give the answer itself.
+void LookAtNextPopupMenu(std::function<void(HMENU menu)> look);
 
 // The power manager's broadcast to every top-level window.
 void PowerEvent(WPARAM event);
