@@ -163,26 +163,36 @@ struct CloseBox : PanelCommand {
   void show(std::ostream& out) const override { out << "click the panel's close box"; }
 };
 
-// The system menu's items the user can choose.
+// The system menu (Alt+Space, or a click on the caption's icon): the user
+// chooses an item when the menu offers it, and otherwise closes the menu. The
+// panel has no minimise box, so Minimise is grayed there.
 struct SystemMenuItem {
-  UINT command;
+  UINT command;  // 0: none
   const char* text;
 };
-constexpr SystemMenuItem kSystemMenu[] = {{IDM_ABOUTBOX, "About"}, {SC_CLOSE, "Close"}, {SC_MINIMIZE, "Minimise"}};
+constexpr SystemMenuItem kSystemMenu[] = {
+    {IDM_ABOUTBOX, "About"}, {SC_CLOSE, "Close"}, {SC_MINIMIZE, "Minimise"}, {0, "nothing"}};
 
 struct SystemMenu : PanelCommand {
-  int item = *rc::gen::inRange(0, 3);
+  int item = *rc::gen::weightedOneOf<int>({{3, rc::gen::inRange(0, 2)}, {1, rc::gen::inRange(2, 4)}});
   void Act() const override {
-    if (PanelTakesInput()) user::ChooseSystemMenuItem(Panel(), kSystemMenu[item].command);
+    if (!PanelTakesInput()) return;
+    UINT command = kSystemMenu[item].command;
+    user::LookAtNextPopupMenu([command](HMENU menu) {
+      UINT state = command ? GetMenuState(menu, command, MF_BYCOMMAND) : 0xFFFFFFFF;
+      if (state == 0xFFFFFFFF || (state & (MF_GRAYED | MF_DISABLED))) {
+        user::DismissMenu();
+      } else {
+        user::ChooseMenuItem(command);
+      }
+    });
+    user::OpenSystemMenu(Panel());
   }
   void apply(Model& model) const override {
-    if (kSystemMenu[item].command == IDM_ABOUTBOX) {
-      model.aboutOpen = true;
-    } else {
-      model.IconChange(true);
-    }
+    if (kSystemMenu[item].command == IDM_ABOUTBOX) model.aboutOpen = true;
+    if (kSystemMenu[item].command == SC_CLOSE) model.IconChange(true);
   }
-  void show(std::ostream& out) const override { out << "choose " << kSystemMenu[item].text << " from the system menu"; }
+  void show(std::ostream& out) const override { out << "open the system menu and choose " << kSystemMenu[item].text; }
 };
 
 struct EnterOrEscape : PanelCommand {
