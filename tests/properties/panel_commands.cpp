@@ -62,7 +62,7 @@ struct PickWithMouse : PanelCommand {
   // "Customize" often, so that the box takes typing often.
   int entry = list.port
                   ? *rc::gen::inRange(0, kPortEntries)
-                  : *rc::gen::weightedOneOf<int>({{1, rc::gen::just(0)}, {2, rc::gen::inRange(1, kFrequencyEntries)}});
+                  : *rc::gen::weightedOneOf<int>({{1, rc::gen::just(0)}, {1, rc::gen::inRange(1, kFrequencyEntries)}});
   void Act() const override {
     HWND combo = PanelItem(list.Id());
     if (Reachable(combo)) user::PickListItem(combo, entry);
@@ -87,14 +87,27 @@ rc::Gen<std::string> GenTyping(const std::string& alphabet, int longest) {
                                          rc::gen::elementOf(alphabet));
 }
 
+// Typing into the box; or first Tab into it from the port list, which
+// selects the box's whole text, so that the typing replaces it.
 struct TypeIntoBox : PanelCommand {
+  bool tabFirst = *rc::gen::weightedOneOf<bool>({{2, rc::gen::just(false)}, {1, rc::gen::just(true)}});
   std::string typed = *GenTyping("0123456789000111999a\b", 6);
+  void run(const Model& model, Session& session) const override {
+    if (tabFirst) {
+      session.Act("press Tab from the port list", [] {
+        HWND ports = PanelItem(IDC_PORT_LIST);
+        if (Reachable(ports)) user::PressKey(ports, VK_TAB);
+      });
+    }
+    PanelCommand::run(model, session);
+  }
   void Act() const override {
     HWND box = PanelItem(IDC_CUSTOM_FREQ);
     if (Reachable(box)) user::Type(box, typed);
   }
   void show(std::ostream& out) const override {
-    out << "type " << TypedText(typed) << " into the custom-frequency box";
+    out << (tabFirst ? "press Tab from the port list and type " : "type ") << TypedText(typed)
+        << " into the custom-frequency box";
   }
 };
 
