@@ -36,15 +36,15 @@ Sim& S() {
 
 void Reset() {
   auto& sim = Instance();
-  std::vector<Resource> resources;
-  std::string fileName = "C:\\program.exe";
-  if (sim) {
-    resources = std::move(sim->resources);
-    fileName = sim->moduleFileName;
-  }
+  std::unique_ptr<Sim> old = std::move(sim);
   sim = std::make_unique<Sim>();
-  sim->resources = std::move(resources);
-  sim->moduleFileName = fileName;
+  if (old) {
+    sim->resources = std::move(old->resources);
+    sim->moduleFileName = old->moduleFileName;
+    // A program keeps the number of a message it registered once.
+    sim->registeredMessages = std::move(old->registeredMessages);
+    sim->nextRegisteredMessage = old->nextRegisteredMessage;
+  }
   InitSim(*sim);
 }
 
@@ -61,6 +61,11 @@ void FailNextRegistryOpen(LSTATUS error) {
   S().registryOpenError = error;
 }
 void FailNextGetCursorPos() { S().failCursor = true; }
+
+bool LetsThrough(HWND hwnd, UINT message) {
+  Window* window = FindWindowObject(hwnd);
+  return window && window->letThrough.count(message) != 0;
+}
 
 Window* FindWindowObject(HWND hwnd) {
   auto& windows = S().windows;
@@ -127,7 +132,5 @@ extern "C" {
 
 DWORD WINAPI GetLastError(void) { return winsim::S().lastError; }
 void WINAPI SetLastError(DWORD dwErrCode) { winsim::S().lastError = dwErrCode; }
-DWORD WINAPI GetCurrentThreadId(void) { return 1; }
-DWORD WINAPI GetCurrentProcessId(void) { return 1; }
 
 }  // extern "C"

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ struct Window {
   HMENU systemMenu = nullptr;
   bool needsPaint = false;
   bool destroyed = false;
+  DWORD process = 1;               // the process that created it
+  HWND lastActivePopup = nullptr;  // the owned window last made active
+  std::set<UINT> letThrough;       // messages allowed past the message filter
 };
 
 struct MenuItem {
@@ -116,6 +120,24 @@ struct Resource {
 struct Hook {
   int kind = 0;
   HOOKPROC proc = nullptr;
+  DWORD process = 1;  // a hook sees the windows of its own process only
+};
+
+// An event or a mutex; a named one is found by its name while a handle is
+// open on it.
+struct KernelObject {
+  enum class Type { Event, Mutex };
+  Type type = Type::Event;
+  std::string name;  // as created, for the journal; empty when unnamed
+  bool manualReset = true;
+  bool signalled = false;
+  int handles = 0;
+};
+
+struct KernelHandle {
+  std::shared_ptr<KernelObject> object;
+  DWORD process = 1;
+  int ordinal = 0;
 };
 
 // The answer the test gave for the next popup menu.
@@ -143,7 +165,8 @@ struct Sim {
   bool quit = false;
   int quitCode = 0;
   std::deque<std::function<void()>> idleSteps;
-  std::map<std::string, UINT> registeredMessages;
+  // Registered messages belong to the session: Reset keeps them.
+  std::map<std::string, UINT> registeredMessages;  // by upper-case name
   UINT nextRegisteredMessage = 0xC000;
   DWORD time = 1000;
 
@@ -172,6 +195,17 @@ struct Sim {
 
   // Notification area.
   std::vector<TrayIcon> trayIcons;
+
+  // Processes: the program is process 1; code run through AsProcess, and the
+  // window procedures of that code's windows, run as another.
+  DWORD currentProcess = 1;
+  DWORD nextProcess = 2;
+
+  // Kernel objects.
+  std::map<std::string, std::shared_ptr<KernelObject>> namedObjects;  // by upper-case name
+  std::map<HANDLE, KernelHandle> kernelHandles;
+  uintptr_t nextKernelHandle = 0x70010;
+  int nextKernelOrdinal = 1;
 
   // Input and system.
   POINT cursor{400, 300};
@@ -223,8 +257,23 @@ LRESULT CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam);
 // The dialog information the next "#32770" window takes at creation.
 void SetPendingDialog(DialogInfo* info);
 
+// Processes: runs the rest of the scope as `process`.
+class ProcessScope {
+ public:
+  explicit ProcessScope(DWORD process);
+  ~ProcessScope();
+  ProcessScope(const ProcessScope&) = delete;
+  ProcessScope& operator=(const ProcessScope&) = delete;
+
+ private:
+  DWORD saved_;
+};
+
 // Messages.
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The window input queued for this target reaches: the focus window of the
+// moment it is taken from the queue, as keyboard input does.
+extern const HWND kKeyboardFocus;
 // Dispatches the posted (not input) messages already queued; used by modal
 // loops of the system that run inside a call, such as a popup menu.
 void DispatchQueuedPosted();

@@ -31,6 +31,39 @@ void TrayCallback(UINT mouseMessage) {
   PostMessageA(icon.hwnd, icon.callbackMessage, icon.id, mouseMessage);
 }
 
+bool Contains(HWND hwnd, POINT point) {
+  RECT rect;
+  return IsWindowVisible(hwnd) && GetWindowRect(hwnd, &rect) && point.x >= rect.left && point.x < rect.right &&
+         point.y >= rect.top && point.y < rect.bottom;
+}
+
+// The visible window under `point`: the foreground window first, then the
+// other top-level windows, the last created on top; inside it, the deepest
+// visible child there.
+HWND WindowAt(POINT point) {
+  std::vector<HWND> order{GetForegroundWindow()};
+  const std::vector<HWND>& topLevels = S().topLevels;
+  order.insert(order.end(), topLevels.rbegin(), topLevels.rend());
+  HWND found = nullptr;
+  for (HWND hwnd : order) {
+    if (hwnd && Contains(hwnd, point)) {
+      found = hwnd;
+      break;
+    }
+  }
+  for (bool deeper = found != nullptr; deeper;) {
+    deeper = false;
+    for (HWND child : WindowOrDie(found, "WindowAt").children) {
+      if (Contains(child, point)) {
+        found = child;
+        deeper = true;
+        break;
+      }
+    }
+  }
+  return found;
+}
+
 void RequireUsable(HWND hwnd, const char* action) {
   if (!IsWindow(hwnd)) Fatal(std::string(action) + ": not a window");
   if (!IsWindowVisible(hwnd)) Fatal(std::string(action) + ": the window is not visible to the user");
@@ -59,6 +92,21 @@ void PressKey(HWND target, UINT virtualKey) {
   if (GetFocus() != target) SetFocus(target);
   PostInput(target, WM_KEYDOWN, virtualKey, 1);
   PostInput(target, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+}
+
+void PressKeys(const std::vector<UINT>& virtualKeys) {
+  for (UINT key : virtualKeys) {
+    PostInput(kKeyboardFocus, WM_KEYDOWN, key, 1);
+    PostInput(kKeyboardFocus, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+  }
+}
+
+void TurnMouseWheel(int delta) {
+  POINT cursor = S().cursor;
+  HWND target = WindowAt(cursor);
+  if (!target) return;
+  PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+            MAKELPARAM(cursor.x, cursor.y));
 }
 
 void PickListItem(HWND combo, int index) {
@@ -129,6 +177,15 @@ void MoveMouseOverTrayIcon() { TrayCallback(WM_MOUSEMOVE); }
 void ChooseMenuItem(UINT command) { S().menuAnswer = MenuAnswer{true, true, command}; }
 
 void DismissMenu() { S().menuAnswer = MenuAnswer{true, false, 0}; }
+
+void ShellRestarts(bool nextAddFails) {
+  Sim& sim = S();
+  size_t gone = sim.trayIcons.size();
+  sim.trayIcons.clear();
+  sim.journal.Record(Kind::Shell, "the shell restarted; " + std::to_string(gone) + " icon(s) gone");
+  if (nextAddFails) FailNextShellNotifyIcon();
+  PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+}
 
 void PowerEvent(WPARAM event) {
   std::vector<HWND> windows = S().topLevels;

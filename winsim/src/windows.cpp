@@ -103,7 +103,7 @@ void SetPendingDialog(DialogInfo* info) { pendingDialog = info; }
 LRESULT CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam) {
   Sim& sim = S();
   for (size_t i = 0; i < sim.hooks.size(); ++i) {
-    if (sim.hooks[i].second.kind != kind) continue;
+    if (sim.hooks[i].second.kind != kind || sim.hooks[i].second.process != sim.currentProcess) continue;
     size_t saved = sim.hookDepth;
     sim.hookDepth = i;
     LRESULT result = sim.hooks[i].second.proc(code, wParam, lParam);
@@ -234,6 +234,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   window->style = dwStyle & ~WS_VISIBLE;
   window->exStyle = dwExStyle;
   window->instance = hInstance;
+  window->process = sim.currentProcess;
   window->extra.assign(static_cast<size_t>(std::max(0, found->second->wndExtra)), 0);
   if (pendingDialog && Upper(lpClassName) == "#32770") {
     window->dialog = std::make_unique<DialogInfo>(*pendingDialog);
@@ -440,10 +441,32 @@ HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName) {
   return nullptr;
 }
 
+// Each process has one thread, numbered as the process.
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
-  if (!FindWindowObject(hWnd)) return 0;
-  if (lpdwProcessId) *lpdwProcessId = GetCurrentProcessId();
-  return GetCurrentThreadId();
+  Window* window = FindWindowObject(hWnd);
+  if (!window) return 0;
+  if (lpdwProcessId) *lpdwProcessId = window->process;
+  return window->process;
+}
+
+HWND WINAPI GetLastActivePopup(HWND hWnd) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window) return nullptr;
+  return FindWindowObject(window->lastActivePopup) ? window->lastActivePopup : hWnd;
+}
+
+BOOL WINAPI ChangeWindowMessageFilterEx(HWND hwnd, UINT message, DWORD action, PCHANGEFILTERSTRUCT) {
+  Window* window = FindWindowObject(hwnd);
+  if (!window) {
+    S().lastError = ERROR_INVALID_WINDOW_HANDLE;
+    return FALSE;
+  }
+  switch (action) {
+    case MSGFLT_ALLOW: window->letThrough.insert(message); return TRUE;
+    case MSGFLT_DISALLOW: window->letThrough.erase(message); return TRUE;
+    case MSGFLT_RESET: window->letThrough.clear(); return TRUE;
+    default: S().lastError = ERROR_INVALID_PARAMETER; return FALSE;
+  }
 }
 
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) { return ChangeVisibility(hWnd, nCmdShow, true); }
@@ -515,6 +538,12 @@ HWND WINAPI SetActiveWindow(HWND hWnd) {
   if (hWnd && !FindWindowObject(hWnd)) return nullptr;
   sim.active = hWnd;
   if (hWnd) sim.foreground = hWnd;
+  // Its owners remember it as their last active popup.
+  for (Window* window = FindWindowObject(hWnd); window && window->owner;) {
+    Window* owner = FindWindowObject(window->owner);
+    if (owner) owner->lastActivePopup = hWnd;
+    window = owner;
+  }
   if (old && FindWindowObject(old)) SendMessageA(old, WM_ACTIVATE, 0, reinterpret_cast<LPARAM>(hWnd));
   if (hWnd && S().active == hWnd) {
     SendMessageA(hWnd, WM_ACTIVATE, 1, reinterpret_cast<LPARAM>(old));
@@ -636,7 +665,7 @@ HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD) {
   Sim& sim = S();
   HHOOK hook = reinterpret_cast<HHOOK>(sim.nextHook);
   sim.nextHook += 4;
-  sim.hooks.insert(sim.hooks.begin(), {hook, Hook{idHook, lpfn}});
+  sim.hooks.insert(sim.hooks.begin(), {hook, Hook{idHook, lpfn, sim.currentProcess}});
   return hook;
 }
 
@@ -652,7 +681,7 @@ LRESULT WINAPI CallNextHookEx(HHOOK, int nCode, WPARAM wParam, LPARAM lParam) {
   Sim& sim = S();
   int kind = sim.hookDepth < sim.hooks.size() ? sim.hooks[sim.hookDepth].second.kind : WH_CBT;
   for (size_t i = sim.hookDepth + 1; i < sim.hooks.size(); ++i) {
-    if (sim.hooks[i].second.kind != kind) continue;
+    if (sim.hooks[i].second.kind != kind || sim.hooks[i].second.process != sim.currentProcess) continue;
     size_t saved = sim.hookDepth;
     sim.hookDepth = i;
     LRESULT result = sim.hooks[i].second.proc(nCode, wParam, lParam);

@@ -3,6 +3,7 @@
 // input, and the knobs a test turns (system metrics, cursor, faults).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@
 namespace winsim {
 
 // Forgets every window, class registration, menu, hook, registry key, tray icon,
-// queued message, idle step, fault and journal entry. The loaded module stays.
+// named object, queued message, idle step, fault and journal entry. The loaded
+// module and the registered window messages stay.
 void Reset();
 
 // Makes the compiled resource file (.res made by windres) the resources of the
@@ -38,8 +40,20 @@ void FailNextGetCursorPos();
 // ERROR_ACCESS_DENIED.
 void DenyRegistryWrite(const std::string& subKey);
 
+// Processes of the session. The program runs as process 1; `code` run through
+// AsProcess runs as another process: windows it creates belong to it (and
+// their window procedures run as it), handles it opens are its own, and
+// GetCurrentProcessId reports it.
+DWORD NewProcess();
+void AsProcess(DWORD process, const std::function<void()>& code);
+
 // State a test inspects.
 size_t OpenRegistryHandles();
+// Event and mutex handles the process holds.
+size_t OpenKernelHandles(DWORD process);
+// Whether the window let `message` past the message filter
+// (ChangeWindowMessageFilterEx, MSGFLT_ALLOW).
+bool LetsThrough(HWND hwnd, UINT message);
 struct TrayIcon {
   HWND hwnd;
   UINT id;

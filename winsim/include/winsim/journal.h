@@ -1,6 +1,7 @@
 // The journal: one ordered record of what the outside world would see of the
 // program (SDK calls, registry, notification area, menu marks, message boxes,
-// windows shown and hidden, icons drawn). Tests compare it with expected tables.
+// windows shown and hidden, icons drawn, named objects and what one process
+// allows another). Tests compare it with expected tables.
 #pragma once
 
 #include <initializer_list>
@@ -10,7 +11,7 @@
 
 namespace winsim {
 
-enum class Kind { Sdk, Registry, Shell, Menu, MessageBox, Window, Paint };
+enum class Kind { Sdk, Registry, Shell, Menu, MessageBox, Window, Paint, Process };
 
 struct Entry {
   Kind kind;
