@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform.h"
 
@@ -19,6 +20,11 @@ struct RegisteredProbe {
 std::vector<RegisteredProbe>& Probes() {
   static std::vector<RegisteredProbe> probes;
   return probes;
+}
+
+std::vector<std::pair<std::string, HelperFunction>>& Helpers() {
+  static std::vector<std::pair<std::string, HelperFunction>> helpers;
+  return helpers;
 }
 
 int failures = 0;
@@ -46,6 +52,15 @@ void Fail(const char* file, int line, const std::string& what) {
   std::fflush(stdout);
 }
 
+HelperRegistrar::HelperRegistrar(const char* role, HelperFunction function) { Helpers().emplace_back(role, function); }
+
+HelperFunction FindHelper(const std::string& role) {
+  for (const auto& [name, function] : Helpers()) {
+    if (name == role) return function;
+  }
+  return nullptr;
+}
+
 CaseScope::CaseScope(const std::string& name) : saved_(currentCase) { currentCase = name; }
 CaseScope::~CaseScope() { currentCase = saved_; }
 
@@ -62,6 +77,10 @@ std::string SideBySide(const std::vector<std::string>& expected, const std::vect
 }
 
 int RunProbes(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--helper") == 0) {
+    HelperFunction helper = FindHelper(argv[2]);
+    return helper ? helper(argv[3]) : 2;
+  }
   int run = 0;
   int failed = 0;
   for (const RegisteredProbe& entry : Probes()) {
