@@ -173,7 +173,7 @@ std::vector<Case> WindowCases() {
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
-  for (auto group : {StartupCases, DutyCases, ControlCases, WindowCases}) {
+  for (auto group : {StartupCases, DutyCases, ControlCases, WindowCases, UnscriptedCases}) {
     for (Case& c : group()) cases.push_back(std::move(c));
   }
   return cases;
