@@ -19,7 +19,7 @@ void C_PWM_SampleDlg::OnDutyPreset() {
   CollectStateFrom(portSel);
   UseStoredFrequency();
   SendToDevice();
-  SaveSettings(portSel);
+  SaveState(portSel);
 }
 
 // The radio buttons are exchanged first, so that OnDutyPreset reads back the
@@ -51,7 +51,7 @@ void C_PWM_SampleDlg::OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) {
   CollectStateFrom(portSel);
   UseStoredFrequency();
   SendToDevice();
-  SaveSettings(portSel);
+  SaveState(portSel);
 
   int preset = DutyPresetOf(position);
   if (preset >= 0) ApplyTrayPreset(preset);

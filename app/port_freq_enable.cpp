@@ -14,7 +14,7 @@ void C_PWM_SampleDlg::OnFreqListSelChange() {
     int portSel = CollectState();
     m_nFreq = DecimalValue(m_strFreq);
     SendToDevice();
-    SaveSettings(portSel);
+    SaveState(portSel);
     return;
   }
 
@@ -29,14 +29,14 @@ void C_PWM_SampleDlg::OnFreqListSelChange() {
   // Runs OnCustomFreqChange inside (the box notifies also while disabled):
   // one save and one device call before this handler's own.
   customFreq->SetWindowText(text);
-  SaveSettings(portSel);
+  SaveState(portSel);
   SendToDevice();
 }
 
 void C_PWM_SampleDlg::OnPortListSelChange() {
   int portSel = CollectState();
   UseStoredFrequency();
-  SaveSettings(portSel);
+  SaveState(portSel);
   SendToDevice();
 }
 
@@ -47,7 +47,7 @@ void C_PWM_SampleDlg::OnPwmEnableClicked() {
   m_bEnable = on ? 1 : 0;
   int portSel = CollectState();
   UseStoredFrequency();
-  SaveSettings(portSel);
+  SaveState(portSel);
   SendToDevice();
 }
 
@@ -60,6 +60,6 @@ void C_PWM_SampleDlg::OnCustomFreqChange() {
   m_strFreqText.Format("%d", m_nFreq);
   // The box itself is not rewritten, so typing is not disturbed.
   m_strFreq = m_strFreqText;
-  SaveSettings(portSel);
+  SaveState(portSel);
   SendToDevice();
 }

@@ -99,7 +99,7 @@ void C_PWM_SampleDlg::SendToDevice() { ZETPWM(m_nPort, m_bEnable, m_nAppliedFreq
 // Typing into the port list's edit field leaves the list without a selection;
 // the port in use is then stored as its list entry, so that the next start
 // restores the port the board is on.
-void C_PWM_SampleDlg::SaveSettings(int portSel) {
+void C_PWM_SampleDlg::SaveState(int portSel) {
   if (!PortNumberFromSelection(portSel)) portSel = SelectionFromPortNumber(m_nPort).value_or(portSel);
-  ::SaveSettings({portSel, m_nFreqIndex, m_nFreq, m_nDuty});
+  SaveSettings({portSel, m_nFreqIndex, m_nFreq, m_nDuty});
 }

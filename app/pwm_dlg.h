@@ -50,7 +50,8 @@ class C_PWM_SampleDlg : public CTrayDialog {
   void CollectStateFrom(int portSel);
   void SendToDevice();
   void UseStoredFrequency();
-  void SaveSettings(int portSel);
+  // Stores the state through the settings layer, "Port" being `portSel`.
+  void SaveState(int portSel);
 
   // Start-up.
   void AddAboutItem();

@@ -74,7 +74,7 @@ void C_PWM_SampleDlg::RestoreSettings() {
 
   // A later start. "Port" is a list index; OnCustomFreqChange below turns it
   // into the port number when the index is in the list.
-  m_nPort = stored.port;
+  m_nPort = stored.portIndex;
   m_nFreqIndex = stored.freqIndex;
   m_nFreq = stored.freq;
   m_nDuty = stored.duty;
@@ -90,12 +90,12 @@ void C_PWM_SampleDlg::RestoreSettings() {
 // A first start: "Port 14", "200 Hz", 50 %, output on. The box itself is
 // written later in start-up.
 void C_PWM_SampleDlg::TakeDefaultSettings() {
-  m_nPort = PortNumberFromSelection(kDefaultSettings.port).value_or(0);
+  m_nPort = PortNumberFromSelection(kDefaultSettings.portIndex).value_or(0);
   m_bEnable = 1;
   m_nFreqIndex = kDefaultSettings.freqIndex;
   m_strFreqText.Format("%d", kDefaultSettings.freq);
   m_nDuty = kDefaultSettings.duty;
-  m_portList.SetCurSel(kDefaultSettings.port);
+  m_portList.SetCurSel(kDefaultSettings.portIndex);
   m_slider.SetPos(m_nDuty);
   m_freqList.SetCurSel(m_nFreqIndex);
   m_strFreq = m_strFreqText;

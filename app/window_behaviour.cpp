@@ -1,6 +1,8 @@
 // Window-level behaviour of the control panel: the About item, painting the
 // minimised window, closing into the tray, resuming from sleep, and a second
 // start of the program.
+#include <dc.h>
+
 #include "about_dlg.h"
 #include "pwm_dlg.h"
 #include "single_instance.h"

@@ -14,7 +14,6 @@ class CWinApp;
 struct AfxState {
   CWinApp* app = nullptr;
   HINSTANCE resourceHandle = nullptr;
-  bool controlContainer = false;
 
   // The message being handled now, for CWnd::Default.
   MSG lastMessage{};

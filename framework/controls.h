@@ -39,21 +39,3 @@ class CSliderCtrl : public CWnd {
   int SetLineSize(int nSize) { return static_cast<int>(::SendMessageA(m_hWnd, TBM_SETLINESIZE, 0, nSize)); }
   int SetPageSize(int nSize) { return static_cast<int>(::SendMessageA(m_hWnd, TBM_SETPAGESIZE, 0, nSize)); }
 };
-
-// A device context for painting a window, from BeginPaint to EndPaint.
-class CPaintDC {
- public:
-  explicit CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->m_hWnd) { m_hDC = ::BeginPaint(m_hWnd, &m_ps); }
-  CPaintDC(const CPaintDC&) = delete;
-  CPaintDC& operator=(const CPaintDC&) = delete;
-  ~CPaintDC() { ::EndPaint(m_hWnd, &m_ps); }
-
-  HDC GetSafeHdc() const { return m_hDC; }
-  BOOL DrawIcon(int x, int y, HICON hIcon) { return ::DrawIcon(m_hDC, x, y, hIcon); }
-
-  HDC m_hDC = nullptr;
-  PAINTSTRUCT m_ps{};
-
- private:
-  HWND m_hWnd;
-};

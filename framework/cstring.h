@@ -14,7 +14,8 @@ class CString {
   int GetLength() const { return static_cast<int>(text_.size()); }
   bool IsEmpty() const { return text_.empty(); }
   void Empty() { text_.clear(); }
-  // printf-style formatting; the program uses "%d".
+  // printf-style formatting of integers, strings and characters (no floating
+  // point), at most 1023 characters; the program uses "%d".
   void Format(const char* format, ...)
 #if defined(__GNUC__)
       __attribute__((format(printf, 2, 3)))
@@ -49,3 +50,6 @@ class CString {
  private:
   std::string text_;
 };
+
+// String resource nIDS with "%1" replaced by lpsz1.
+void AfxFormatString1(CString& rString, UINT nIDS, const char* lpsz1);

@@ -82,20 +82,3 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
     ::SendMessageA(control, CB_LIMITTEXT, static_cast<WPARAM>(nChars), 0);
   }
 }
-
-int AfxMessageBox(const char* lpszText, UINT nType, UINT) {
-  CWnd* main = AfxGetMainWnd();
-  HWND owner = main && ::IsWindow(main->m_hWnd) ? main->m_hWnd : nullptr;
-  CWinApp* app = AfxGetApp();
-  return ::MessageBoxA(owner, lpszText, app ? app->m_pszAppName : nullptr, nType);
-}
-
-void AfxFormatString1(CString& rString, UINT nIDS, const char* lpsz1) {
-  CString pattern;
-  pattern.LoadString(nIDS);
-  std::string text = pattern.str();
-  for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + std::string(lpsz1).size())) {
-    text.replace(at, 2, lpsz1);
-  }
-  rString = text.c_str();
-}

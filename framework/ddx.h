@@ -36,8 +36,3 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 // At most nChars characters. Also limits what the user can type.
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
-
-// The framework's message box, with the program's name as its caption.
-int AfxMessageBox(const char* lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
-// String resource nIDS with "%1" replaced by lpsz1.
-void AfxFormatString1(CString& rString, UINT nIDS, const char* lpsz1);

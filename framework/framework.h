@@ -9,8 +9,10 @@
 #include <shellapi.h>
 
 #include "afxres.h"
+#include "cmdtarget.h"
 #include "controls.h"
 #include "cstring.h"
+#include "dc.h"
 #include "ddx.h"
 #include "dialog.h"
 #include "menu.h"

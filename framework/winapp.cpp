@@ -19,17 +19,6 @@ CWinApp::~CWinApp() {
   if (AfxGetState().app == this) AfxGetState().app = nullptr;
 }
 
-int CWinApp::Run() {
-  MSG msg;
-  while (::GetMessageA(&msg, nullptr, 0, 0)) {
-    if (!AfxPreTranslateMessage(&msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
-    }
-  }
-  return ExitInstance();
-}
-
 CWinApp* AfxGetApp() { return AfxGetState().app; }
 
 CWnd* AfxGetMainWnd() {
@@ -42,8 +31,14 @@ HINSTANCE AfxGetResourceHandle() {
   return state.resourceHandle ? state.resourceHandle : ::GetModuleHandleA(nullptr);
 }
 
-void AfxEnableControlContainer() { AfxGetState().controlContainer = true; }
-bool AfxControlContainerEnabled() { return AfxGetState().controlContainer; }
+void AfxEnableControlContainer() {}
+
+int AfxMessageBox(const char* lpszText, UINT nType, UINT) {
+  CWnd* main = AfxGetMainWnd();
+  HWND owner = main && ::IsWindow(main->m_hWnd) ? main->m_hWnd : nullptr;
+  CWinApp* app = AfxGetApp();
+  return ::MessageBoxA(owner, lpszText, app ? app->m_pszAppName : nullptr, nType);
+}
 
 BOOL AfxPreTranslateMessage(MSG* pMsg) {
   for (HWND hwnd = pMsg->hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
@@ -68,13 +63,8 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     app->m_appName = name.substr(0, name.rfind('.'));
     app->m_pszAppName = app->m_appName.c_str();
   }
-  int code;
-  if (!app->InitInstance()) {
-    if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
-    code = app->ExitInstance();
-  } else {
-    code = app->Run();
-  }
+  if (!app->InitInstance() && app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+  int code = app->ExitInstance();
   AfxDeleteTempMap();
   return code;
 }

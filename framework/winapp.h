@@ -12,10 +12,11 @@ class CWinApp : public CCmdTarget {
   explicit CWinApp(const char* lpszAppName = nullptr);
   ~CWinApp() override;
 
-  // Runs the program; returning FALSE ends the process without a message loop.
+  // Runs the program. The framework has no message loop of its own: a
+  // program runs its dialog modally in here, and the process ends when this
+  // returns. FALSE also destroys a main window that is left.
   virtual BOOL InitInstance() { return TRUE; }
-  // The message loop, when InitInstance returned TRUE.
-  virtual int Run();
+  // The process's exit code.
   virtual int ExitInstance() { return 0; }
 
   CWnd* m_pMainWnd = nullptr;
@@ -42,13 +43,16 @@ class CWinAppEx : public CWinApp {
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetResourceHandle();
-// Lets dialogs host ActiveX controls; the program's dialogs have none, so it
-// only records that containment is enabled.
+// Lets dialogs host ActiveX controls; the program's dialogs have none, so
+// there is nothing to enable.
 void AfxEnableControlContainer();
-bool AfxControlContainerEnabled();
 // Offers a message to the windows it is for (the target and its parents)
 // before it is dispatched; true when one of them handled it.
 BOOL AfxPreTranslateMessage(MSG* pMsg);
+
+// The framework's message box, owned by the main window and captioned with
+// the program's name.
+int AfxMessageBox(const char* lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 
 // The process entry: WinMain on Windows; tests call it on the host.
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

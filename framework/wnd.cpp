@@ -6,43 +6,6 @@
 #include "menu.h"
 #include "winapp.h"
 
-AfxState& AfxGetState() {
-  static AfxState state;
-  return state;
-}
-
-const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id) {
-  for (; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-    for (const AFX_MSGMAP_ENTRY* entry = map->lpEntries; entry->pfnDispatch; ++entry) {
-      if (entry->pnRegisteredMessage) {
-        if (message >= 0xC000 && *entry->pnRegisteredMessage == message) return entry;
-        continue;
-      }
-      if (entry->nMessage != message) continue;
-      if (message != WM_COMMAND && message != WM_NOTIFY) return entry;
-      if (entry->nCode == code && id >= entry->nID && id <= entry->nLastID) return entry;
-    }
-  }
-  return nullptr;
-}
-
-// ---- CCmdTarget
-
-const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
-  static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, nullptr}};
-  static const AFX_MSGMAP map = {nullptr, &entries[0]};
-  return &map;
-}
-
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
-
-BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode) {
-  const AFX_MSGMAP_ENTRY* entry = AfxFindMessageEntry(GetMessageMap(), WM_COMMAND, static_cast<UINT>(nCode), nID);
-  if (!entry) return FALSE;
-  LRESULT ignored;
-  return entry->pfnDispatch(this, 0, 0, &ignored) ? TRUE : FALSE;
-}
-
 // ---- CWnd: maps and attachment
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
@@ -200,15 +163,6 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
-BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
-
-BOOL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult) {
-  CWnd* child = FromHandlePermanent(hWndChild);
-  if (!child) return FALSE;
-  const MSG& msg = AfxGetState().lastMessage;
-  return child->OnChildNotify(msg.message, msg.wParam, msg.lParam, pResult);
-}
-
 int CWnd::OnCreate(LPCREATESTRUCTA) { return static_cast<int>(Default()); }
 void CWnd::OnDestroy() { Default(); }
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
@@ -217,10 +171,7 @@ HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
 void CWnd::OnClose() { Default(); }
 UINT CWnd::OnPowerBroadcast(UINT, LPARAM) { return static_cast<UINT>(Default()); }
 
-void CWnd::OnHScroll(UINT, UINT, CWnd* pScrollBar) {
-  if (pScrollBar && ReflectLastMsg(pScrollBar->m_hWnd)) return;
-  Default();
-}
+void CWnd::OnHScroll(UINT, UINT, CWnd*) { Default(); }
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   CWnd* wnd = CWnd::FromHandlePermanent(hWnd);

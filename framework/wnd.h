@@ -1,30 +1,14 @@
-// CCmdTarget, the base of everything with a message map, and CWnd, the
-// framework's window: a handle, the handle-to-object maps, and the routing of
-// a window's messages through its message map to member handlers.
+// CWnd, the framework's window: a handle, the handle-to-object maps, and the
+// routing of a window's messages through its message map to member handlers.
 #pragma once
 
 #include <windows.h>
 
+#include "cmdtarget.h"
 #include "cstring.h"
 #include "msgmap.h"
 
 class CMenu;
-
-class CCmdTarget {
- public:
-  CCmdTarget() = default;
-  CCmdTarget(const CCmdTarget&) = delete;
-  CCmdTarget& operator=(const CCmdTarget&) = delete;
-  virtual ~CCmdTarget() = default;
-
-  // Routes a command or control notification (code, id) to this object's map.
-  virtual BOOL OnCmdMsg(UINT nID, int nCode);
-
- protected:
-  static const AFX_MSGMAP* GetThisMessageMap();
-  virtual const AFX_MSGMAP* GetMessageMap() const;
-  friend class CWnd;
-};
 
 class CWnd : public CCmdTarget {
  public:
@@ -76,8 +60,6 @@ class CWnd : public CCmdTarget {
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   virtual BOOL PreTranslateMessage(MSG* pMsg);
-  // A control offered its own notification (reflection); nothing reflects here.
-  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   // Called after the window's last message.
   virtual void PostNcDestroy() {}
 
@@ -94,8 +76,6 @@ class CWnd : public CCmdTarget {
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
   const AFX_MSGMAP* GetMessageMap() const override;
-  // Offers the message being handled to the control that sent it.
-  BOOL ReflectLastMsg(HWND hWndChild, LRESULT* pResult = nullptr);
 
   WNDPROC m_pfnSuper = nullptr;  // the window procedure before ours
 

@@ -13,7 +13,7 @@ struct StoredValue {
   const char* name;
   int StoredSettings::*field;
 };
-constexpr StoredValue kStoredValues[] = {{kPortValue, &StoredSettings::port},
+constexpr StoredValue kStoredValues[] = {{kPortValue, &StoredSettings::portIndex},
                                          {kFreqIdValue, &StoredSettings::freqIndex},
                                          {kFreqValue, &StoredSettings::freq},
                                          {kDutyValue, &StoredSettings::duty}};

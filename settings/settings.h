@@ -7,13 +7,15 @@
 
 // Key and value names, in the order the values are written.
 constexpr char kSettingsKey[] = "Software\\PWM";
-constexpr char kPortValue[] = "Port";      // port list selection index, -1 for none
+constexpr char kPortValue[] = "Port";      // port list selection index
 constexpr char kFreqIdValue[] = "FreqID";  // frequency list selection index, 0 is "Customize"
 constexpr char kFreqValue[] = "Freq";      // frequency in hertz
 constexpr char kDutyValue[] = "Value";     // duty cycle in percent
 
+// The four stored values. "Port" is the port list's selection index, not the
+// port number the board receives.
 struct StoredSettings {
-  int port;
+  int portIndex;
   int freqIndex;
   int freq;
   int duty;

@@ -1,5 +1,6 @@
 // The PWM library on Linux hosts: each call is recorded in the winsim journal
-// in the stand-in library's log format, so tests read both the same way.
+// with its arguments, as the stand-in library logs it, so tests read both the
+// same way.
 #include <string>
 
 #include <winsim/journal.h>
@@ -7,12 +8,15 @@
 #include "R412_PWM_SDK.h"
 
 extern "C" int __cdecl ZETPWMInit(void) {
-  winsim::GetJournal().Record(winsim::Kind::Sdk, "ZETPWMInit");
+  winsim::GetJournal().Record({winsim::Kind::Sdk, "ZETPWMInit", {}, {}});
   return 0;
 }
 
 extern "C" int __cdecl ZETPWM(int port, int enable, int frequency, int duty) {
-  winsim::GetJournal().Record(winsim::Kind::Sdk, "ZETPWM " + std::to_string(port) + " " + std::to_string(enable) + " " +
-                                                     std::to_string(frequency) + " " + std::to_string(duty));
+  winsim::GetJournal().Record(
+      {winsim::Kind::Sdk,
+       "ZETPWM",
+       {std::to_string(port), std::to_string(enable), std::to_string(frequency), std::to_string(duty)},
+       {}});
   return 0;
 }

@@ -11,37 +11,24 @@
 #include "decimal.h"
 #include "program.h"
 #include "pwm_dlg.h"
-#include "sequence.h"
 #include "winsim/environment.h"
 #include "winsim/user.h"
 
 namespace program_test {
 namespace {
 
+using testing_support::RowName;
 using winsim::Entry;
 using winsim::Kind;
 namespace user = winsim::user;
 
-const int kEnableFollowers[] = {IDC_DUTY_0,      IDC_DUTY_25,    IDC_DUTY_50,   IDC_DUTY_75,  IDC_DUTY_100,
-                                IDC_DUTY_SLIDER, IDC_DUTY_LABEL, IDC_FREQ_LIST, IDC_PORT_LIST};
-
-struct Stored {
-  int port, freqId, freq, duty;
-};
-
-struct Shown {
-  bool boxEnabled;
-  std::string boxText;
-  bool pwmOn;  // the enable box ticked and the nine controls enabled
-};
-
 struct ControlCase {
   const char* name;
-  Stored stored;
-  std::vector<std::function<void()>> setup;  // before the journal is cleared
-  std::vector<std::function<void()>> steps;
+  StoredSettings stored;
+  std::vector<Step> setup;  // before the journal is cleared
+  std::vector<Step> steps;
   std::vector<Entry> expected;
-  Shown shown;
+  PanelSnapshot shown;
 };
 
 // Every change of the box's text runs its handler: save, then send.
@@ -59,61 +46,62 @@ void SelectAllAndType(const std::string& text) {
   user::Type(Item(IDC_CUSTOM_FREQ), text);
 }
 
+//                            port  freq  box     box enabled  slider label  preset     PWM   followers
 const ControlCase kCases[] = {
     {"FrequencyPresetSavesAndSendsTwice",
      {6, 7, 200, 37},
      {},
      {[] { user::PickListItem(Item(IDC_FREQ_LIST), 5); }},
      {Save(6, 5, 1000, 37), Call(14, 1, 1000, 37), Save(6, 5, 1000, 37), Call(14, 1, 1000, 37)},
-     {false, "1000", true}},
+     {6, 5, "1000", false, 37, "37%", kNoPreset, true, 9}},
     {"CustomizeAfterAPresetSendsBeforeSaving",
      {6, 7, 200, 37},
      {[] { user::PickListItem(Item(IDC_FREQ_LIST), 5); }},
      {[] { user::PickListItem(Item(IDC_FREQ_LIST), 0); }},
      {Call(14, 1, 1000, 37), Save(6, 0, 1000, 37)},
-     {true, "1000", true}},
+     {6, 0, "1000", true, 37, "37%", kNoPreset, true, 9}},
     {"TypingSendsEveryPrefix",
      {6, 0, 1234, 37},
      {[] { SelectAllAndType("\b"); }},
      {[] { user::Type(Item(IDC_CUSTOM_FREQ), "1500"); }},
      BoxChanges(14, 1, 0, 37, {1, 15, 150, 1500}, 6),
-     {true, "1500", true}},
+     {6, 0, "1500", true, 37, "37%", kNoPreset, true, 9}},
     {"DeletingAllDigitsSendsZero",
      {6, 0, 1234, 37},
      {},
      {[] { SelectAllAndType("\b"); }},
      BoxChanges(14, 1, 0, 37, {0}, 6),
-     {true, "", true}},
+     {6, 0, "", true, 37, "37%", kNoPreset, true, 9}},
     {"LeadingZerosAreSentAsAPlainNumber",
      {6, 0, 1234, 37},
      {[] { SelectAllAndType("\b"); }},
      {[] { user::Type(Item(IDC_CUSTOM_FREQ), "0050"); }},
      BoxChanges(14, 1, 0, 37, {0, 0, 5, 50}, 6),
-     {true, "0050", true}},
+     {6, 0, "0050", true, 37, "37%", kNoPreset, true, 9}},
     {"ClearingPwmEnableSendsEnableZero",
      {6, 7, 200, 37},
      {},
      {[] { user::Click(Item(IDC_PWM_ENABLE)); }},
      {Save(6, 7, 200, 37), Call(14, 0, 200, 37)},
-     {false, "200", false}},
+     {6, 7, "200", false, 37, "37%", kNoPreset, false, 0}},
     {"TickingPwmEnableAgainSendsEnableOne",
      {6, 7, 200, 37},
      {[] { user::Click(Item(IDC_PWM_ENABLE)); }},
      {[] { user::Click(Item(IDC_PWM_ENABLE)); }},
      {Save(6, 7, 200, 37), Call(14, 1, 200, 37)},
-     {false, "200", true}},
+     {6, 7, "200", false, 37, "37%", kNoPreset, true, 9}},
     {"TypingWhilePwmIsOffSendsEnableZero",
      {6, 0, 1234, 37},
      {[] { user::Click(Item(IDC_PWM_ENABLE)); }},
      {[] { SelectAllAndType("7"); }},
      BoxChanges(14, 0, 0, 37, {7}, 6),
-     {true, "7", false}},
+     {6, 0, "7", true, 37, "37%", kNoPreset, false, 0}},
     {"PortPickSendsThePortNumberAndStoresTheIndex",
      {0, 7, 200, 37},
      {},
      {[] { user::PickListItem(Item(IDC_PORT_LIST), 6); }},
      {Save(6, 7, 200, 37), Call(14, 1, 200, 37)},
-     {false, "200", true}},
+     {6, 7, "200", false, 37, "37%", kNoPreset, true, 9}},
     {"FrequencyNotificationWithoutSelectionRunsThePresetBranch",
      {6, 12, 300, 37},
      {},
@@ -122,13 +110,13 @@ const ControlCase kCases[] = {
        SendMessageA(Panel(), WM_COMMAND, MAKEWPARAM(IDC_FREQ_LIST, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
      }},
      {Save(6, -1, 300, 37), Call(14, 1, 300, 37), Save(6, -1, 300, 37), Call(14, 1, 300, 37)},
-     {false, "300", true}},
+     {6, -1, "300", false, 37, "37%", kNoPreset, true, 9}},
     {"PortListLeftWithoutSelectionByTypingStoresMinus1",
      {4, 7, 200, 37},
      {[] { user::Type(ComboEdit(IDC_PORT_LIST), "x"); }},
      {[] { user::Click(Item(IDC_PWM_ENABLE)); }},
      {Save(-1, 7, 200, 37), Call(5, 0, 200, 37)},
-     {false, "200", false}},
+     {-1, 7, "200", false, 37, "37%", kNoPreset, false, 0}},
 };
 
 // Failures name the case rather than dumping its bytes.
@@ -138,82 +126,87 @@ class ControlTest : public ProgramTest, public ::testing::WithParamInterface<Con
 
 TEST_P(ControlTest, SavesAndSendsInOrder) {
   const ControlCase& c = GetParam();
-  StoreSettings(c.stored.port, c.stored.freqId, c.stored.freq, c.stored.duty);
-  Then([] { user::DoubleClickTrayIcon(); });
-  for (const auto& step : c.setup) Then(step);
-  ClearJournal();
-  for (const auto& step : c.steps) Then(step);
-  Then([&] {
-    EXPECT_EQ(Enabled(IDC_CUSTOM_FREQ), c.shown.boxEnabled);
-    EXPECT_EQ(Text(IDC_CUSTOM_FREQ), c.shown.boxText);
-    EXPECT_EQ(Checked(IDC_PWM_ENABLE), c.shown.pwmOn);
-    for (int id : kEnableFollowers) EXPECT_EQ(Enabled(id), c.shown.pwmOn) << "control " << id;
-  });
-  RunProgram();
+  StoreSettings(c.stored);
+  std::vector<Step> steps = {ShowPanel};
+  steps.insert(steps.end(), c.setup.begin(), c.setup.end());
+  steps.push_back(ClearJournal);
+  steps.insert(steps.end(), c.steps.begin(), c.steps.end());
+  steps.push_back([&] { EXPECT_EQ(c.shown, ReadPanel()); });
+  RunWithSteps(RunProgram, steps);
   EXPECT_SEQUENCE(c.expected, DeviceAndSettings());
-  EXPECT_TRUE(winsim::GetJournal().Only({Kind::MessageBox}).empty());
+  EXPECT_SEQUENCE(std::vector<Entry>{}, winsim::GetJournal().Only({Kind::MessageBox}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, ControlTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Actions, ControlTest, ::testing::ValuesIn(kCases), RowName<ControlCase>);
 
-class LongFrequencyTest : public ProgramTest {};
+struct LongFrequency {
+  const char* name;
+  int duty;
+  size_t messages;  // the box's handler runs twice; a preset duty adds the preset handler's exchange
+  std::vector<Entry> expected;
+};
+void PrintTo(const LongFrequency& row, std::ostream* out) { *out << row.name; }
+
+const LongFrequency kLongFrequencies[] = {
+    {"duty 37",
+     37,
+     2,
+     {Init(), Save(1, 0, 123456, 37), Call(1, 1, 123456, 37), Call(1, 1, 123456, 37), Save(1, 0, 123456, 37),
+      Call(1, 1, 123456, 37)}},
+    {"duty 50, a preset",
+     50,
+     3,
+     {Init(), Save(1, 0, 123456, 50), Call(1, 1, 123456, 50), Call(1, 1, 123456, 50), Save(1, 0, 123456, 50),
+      Call(1, 1, 123456, 50), Call(1, 1, 123456, 50), Save(1, 0, 123456, 50)}},
+};
+
+class LongFrequencyTest : public ProgramTest, public ::testing::WithParamInterface<LongFrequency> {};
 
 // A stored frequency of six digits is used in full; every exchange from the
 // controls during start-up warns about its length, and start-up goes on.
-TEST_F(LongFrequencyTest, StoredSixDigitFrequencyIsUsedWithTheLengthMessage) {
-  struct Row {
-    int duty;
-    size_t messages;  // the box's handler runs twice; a preset duty adds the preset handler's exchange
-    std::vector<Entry> expected;
-  };
+TEST_P(LongFrequencyTest, StoredSixDigitFrequencyIsUsedWithTheLengthMessage) {
+  const LongFrequency& row = GetParam();
   const Entry message{Kind::MessageBox,
-                      "MessageBoxA \"Enter no more than 5 characters.\" caption \"R412_PWM_Utility\" "
-                      "MB_ICONEXCLAMATION"};
-  const Row rows[] = {
-      {37,
-       2,
-       {Init(), Save(1, 0, 123456, 37), Call(1, 1, 123456, 37), Call(1, 1, 123456, 37), Save(1, 0, 123456, 37),
-        Call(1, 1, 123456, 37)}},
-      {50,
-       3,
-       {Init(), Save(1, 0, 123456, 50), Call(1, 1, 123456, 50), Call(1, 1, 123456, 50), Save(1, 0, 123456, 50),
-        Call(1, 1, 123456, 50), Call(1, 1, 123456, 50), Save(1, 0, 123456, 50)}},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE("duty " + std::to_string(row.duty));
-    winsim::Reset();
-    SetUp();
-    StoreSettings(1, 0, 123456, row.duty);
-    Then([] { EXPECT_EQ(Text(IDC_CUSTOM_FREQ), "123456"); });
-    RunProgram();
-    EXPECT_SEQUENCE(row.expected, DeviceAndSettings());
-    EXPECT_SEQUENCE(std::vector<Entry>(row.messages, message), winsim::GetJournal().Only({Kind::MessageBox}));
-  }
+                      "MessageBoxA",
+                      {"Enter no more than 5 characters.", "R412_PWM_Utility", "MB_ICONEXCLAMATION"},
+                      {}};
+  StoreSettings({1, 0, 123456, row.duty});
+  RunWithSteps(RunProgram, {[] { EXPECT_EQ(Text(IDC_CUSTOM_FREQ), "123456"); }});
+  EXPECT_SEQUENCE(row.expected, DeviceAndSettings());
+  EXPECT_SEQUENCE(std::vector<Entry>(row.messages, message), winsim::GetJournal().Only({Kind::MessageBox}));
 }
 
+INSTANTIATE_TEST_SUITE_P(Duties, LongFrequencyTest, ::testing::ValuesIn(kLongFrequencies), RowName<LongFrequency>);
+
+struct DecimalRow {
+  const char* name;
+  const char* text;
+  int value;
+};
+void PrintTo(const DecimalRow& row, std::ostream* out) { *out << row.name; }
+
+const DecimalRow kDecimals[] = {
+    {"empty", "", 0},
+    {"letters", "abc", 0},
+    {"digits", "1500", 1500},
+    {"leading zeros", "0050", 50},
+    {"spaces before, letters after", "  42x7", 42},
+    {"plus sign", "+5", 5},
+    {"minus sign", "-17", -17},
+    {"a sign alone", "-", 0},
+    {"the largest int", "2147483647", INT_MAX},
+    {"one more", "2147483648", INT_MAX},
+    {"far more", "99999999999", INT_MAX},
+    {"the smallest int", "-2147483648", INT_MIN},
+    {"far less", "-99999999999", INT_MIN},
+};
+
+class DecimalValueTest : public ::testing::TestWithParam<DecimalRow> {};
+
 // Text to number as atoi reads it, saturating instead of overflowing.
-TEST(DecimalValueTest, ReadsLeadingDigitsAndSaturates) {
-  const struct {
-    const char* text;
-    int value;
-  } rows[] = {
-      {"", 0},
-      {"abc", 0},
-      {"1500", 1500},
-      {"0050", 50},
-      {"  42x7", 42},
-      {"+5", 5},
-      {"-17", -17},
-      {"-", 0},
-      {"2147483647", INT_MAX},
-      {"2147483648", INT_MAX},
-      {"99999999999", INT_MAX},
-      {"-2147483648", INT_MIN},
-      {"-99999999999", INT_MIN},
-  };
-  for (const auto& row : rows) EXPECT_EQ(DecimalValue(row.text), row.value) << '"' << row.text << '"';
-}
+TEST_P(DecimalValueTest, ReadsLeadingDigitsAndSaturates) { EXPECT_EQ(GetParam().value, DecimalValue(GetParam().text)); }
+
+INSTANTIATE_TEST_SUITE_P(Texts, DecimalValueTest, ::testing::ValuesIn(kDecimals), RowName<DecimalRow>);
 
 }  // namespace
 }  // namespace program_test

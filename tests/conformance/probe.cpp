@@ -64,18 +64,6 @@ HelperFunction FindHelper(const std::string& role) {
 CaseScope::CaseScope(const std::string& name) : saved_(currentCase) { currentCase = name; }
 CaseScope::~CaseScope() { currentCase = saved_; }
 
-std::string SideBySide(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
-  size_t width = 8;
-  for (const std::string& row : expected) width = std::max(width, row.size());
-  std::string out = "   expected" + std::string(width - 8, ' ') + " | actual\n";
-  for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
-    std::string left = i < expected.size() ? expected[i] : "-";
-    std::string right = i < actual.size() ? actual[i] : "-";
-    out += (left == right ? "   " : "=> ") + left + std::string(width - left.size(), ' ') + " | " + right + "\n";
-  }
-  return out;
-}
-
 int RunProbes(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--helper") == 0) {
     HelperFunction helper = FindHelper(argv[2]);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "side_by_side.h"
+
 namespace probe {
 
 using ProbeFunction = void (*)();
@@ -51,8 +53,7 @@ std::string Show(const T& value) {
 inline std::string Show(const std::string& value) { return "\"" + value + "\""; }
 inline std::string Show(const char* value) { return value ? "\"" + std::string(value) + "\"" : "(null)"; }
 
-// Both sequences side by side, the rows that differ marked.
-std::string SideBySide(const std::vector<std::string>& expected, const std::vector<std::string>& actual);
+using testing_support::SideBySide;
 
 }  // namespace probe
 

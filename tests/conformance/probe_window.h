@@ -1,15 +1,26 @@
-// What the probes share: dialogs built in memory from a DLGTEMPLATEEX, a
-// dialog procedure that records the notifications it receives as readable
-// lines, and a way to run the posted messages.
+// What the probes share: dialogs built in memory from a DLGTEMPLATEEX, run on
+// the tests' recording dialog procedure (recording_dialog.h), which writes the
+// notifications they receive as readable lines.
 #pragma once
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "recording_dialog.h"
+
 namespace probe {
+
+using testing_support::ClassOf;
+using testing_support::Pump;
+using testing_support::Record;
+using testing_support::Recorded;
+using testing_support::RecordingDialogProc;
+using testing_support::SetDialogHandler;
+using testing_support::StartRecording;
+using testing_support::StopRecording;
+using testing_support::TextOf;
 
 struct ControlItem {
   const char* className;  // "Button", "Edit", "Static", "ComboBox" (written as ordinals) or a class name
@@ -43,24 +54,5 @@ class ProbeDialog {
  private:
   HWND hwnd_;
 };
-
-// The recording. While it runs, RecordingDialogProc writes a line for every
-// control notification (WM_COMMAND, focus changes left out) and scroll
-// message; `state`, when set, adds what the controls hold at that moment.
-void StartRecording(std::function<std::string()> state = nullptr);
-void StopRecording();
-void Record(const std::string& line);
-std::vector<std::string> Recorded();
-
-// A dialog procedure of the probe's own, consulted before the recording one
-// (nonzero: handled); ProbeDialog clears it when it goes.
-void SetDialogHandler(std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)> handler);
-INT_PTR CALLBACK RecordingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-std::string ClassOf(HWND hwnd);
-std::string TextOf(HWND hwnd);
-
-// Dispatches what is queued for the thread (posted messages, input, paint).
-void Pump();
 
 }  // namespace probe

@@ -20,7 +20,7 @@ Case KeysAfterTheTrayMenu() {
           "keys typed after the tray menu closed reach nothing while the panel is hidden",
           std::nullopt,
           {
-              {"start", StartProgram(), StartCalls(3, kDefaults), {Hidden()}, Stored{6, 7, 200, 50}},
+              {"start", StartProgram(), StartCalls(3, kDefaults), {Hidden()}, StoredSettings{6, 7, 200, 50}},
               {"the desktop settles", DesktopSettles(), {}, {}},
               {"tray menu opened", TrayMenuOpen(), {}, {}},
               // The menu made the hidden panel the foreground window.
@@ -33,7 +33,7 @@ Case KeysAfterTheTrayMenu() {
                TrayMenuKeys({VK_DOWN, VK_DOWN, VK_RETURN}),
                {"ZETPWM 14 1 200 25"},
                {Hidden(), Checked(IDC_DUTY_25), SliderAt(25)},
-               Stored{6, 7, 200, 25}},
+               StoredSettings{6, 7, 200, 25}},
               {"Escape, Enter", KeyboardKeys({VK_ESCAPE, VK_RETURN}), {}, {Hidden(), StillRunning()}},
               {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
               {"the desktop settles", DesktopSettles(), {}, {PanelInFront()}},
@@ -43,7 +43,7 @@ Case KeysAfterTheTrayMenu() {
                KeyboardKeys({VK_RIGHT}),
                {"ZETPWM 14 1 200 75"},
                {Checked(IDC_DUTY_75), SliderAt(75)},
-               Stored{6, 7, 200, 75}},
+               StoredSettings{6, 7, 200, 75}},
               {"Escape", KeyboardKeys({VK_ESCAPE}), {}, {Exited()}},
           }};
 }
@@ -51,7 +51,7 @@ Case KeysAfterTheTrayMenu() {
 Case ShellRestarts() {
   return {"unscripted",
           "the icon comes back when the shell restarts",
-          Stored{6, 7, 200, 37},
+          StoredSettings{6, 7, 200, 37},
           {
               {"start", StartProgram(), StartCalls(3, "ZETPWM 14 1 200 37"), {Hidden(), IconInTray(true)}},
               {"the taskbar goes, with the icon", TaskbarGone(), {}, {Hidden(), IconInTray(false)}},
@@ -67,7 +67,7 @@ Case ShellRestarts() {
 Case SecondStarts() {
   return {"unscripted",
           "a second start shows the running copy and ends",
-          Stored{6, 7, 200, 37},
+          StoredSettings{6, 7, 200, 37},
           {
               {"start", StartProgram(), StartCalls(3, "ZETPWM 14 1 200 37"), {Hidden()}},
               {"the desktop settles", DesktopSettles(), {}, {}},
@@ -86,7 +86,7 @@ Case SecondStarts() {
 }
 
 // A stored value the program could not have written reads as its default.
-Case StoredValueReadAsDefault(const std::string& name, const Stored& stored, const Stored& restored,
+Case StoredValueReadAsDefault(const std::string& name, const StoredSettings& stored, const StoredSettings& restored,
                               const std::string& call, const PanelState& panel) {
   return {"unscripted",
           name,
@@ -101,7 +101,7 @@ Case StoredValueReadAsDefault(const std::string& name, const Stored& stored, con
 Case TypedPortTextThenRestart() {
   return {"unscripted",
           "a save after typing into the port list keeps the port in use",
-          Stored{3, 7, 200, 37},
+          StoredSettings{3, 7, 200, 37},
           {
               {"start", StartProgram(), StartCalls(3, "ZETPWM 3 1 200 37"), {Hidden()}},
               {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
@@ -109,12 +109,12 @@ Case TypedPortTextThenRestart() {
                Key(IDC_PORT_LIST, VK_DOWN),
                {"ZETPWM 5 1 200 37"},
                {Selection(IDC_PORT_LIST, 4)},
-               Stored{4, 7, 200, 37}},
+               StoredSettings{4, 7, 200, 37}},
               {"two characters typed into the port list",
                TypeIntoList(IDC_PORT_LIST, "xy"),
                {},
                {Selection(IDC_PORT_LIST, -1)}},
-              {"75%", Click(IDC_DUTY_75), {"ZETPWM 5 1 200 75"}, {Checked(IDC_DUTY_75)}, Stored{4, 7, 200, 75}},
+              {"75%", Click(IDC_DUTY_75), {"ZETPWM 5 1 200 75"}, {Checked(IDC_DUTY_75)}, StoredSettings{4, 7, 200, 75}},
               {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
               {"next start", StartProgram(), StartCalls(4, "ZETPWM 5 1 200 75"), {Hidden()}},
               {"tray double-click", TrayDoubleClick(), {}, {Shown(), Selection(IDC_PORT_LIST, 4)}},

@@ -7,12 +7,13 @@
 #include <algorithm>
 
 #include "sdk_log.h"
+#include "settings_report.h"
+#include "side_by_side.h"
 
 namespace e2e {
 
 namespace {
 
-constexpr int kDutyButtons[] = {IDC_DUTY_0, IDC_DUTY_25, IDC_DUTY_50, IDC_DUTY_75, IDC_DUTY_100};
 constexpr int kEnableFollowers[] = {IDC_DUTY_0,      IDC_DUTY_25,    IDC_DUTY_50,   IDC_DUTY_75,  IDC_DUTY_100,
                                     IDC_DUTY_SLIDER, IDC_DUTY_LABEL, IDC_FREQ_LIST, IDC_PORT_LIST};
 
@@ -72,12 +73,12 @@ bool HandOverScreen(const std::string& folder, const std::string& name, const RE
   std::string ready = folder + "\\" + name + ".ready";
   std::string done = folder + "\\" + name + ".done";
   DeleteFileA(done.c_str());
-  constexpr LONG kMargin = 40;  // room for the window manager's frame
-  LONG left = std::max(0L, window.left - kMargin);
-  LONG top = std::max(0L, window.top - kMargin);
-  std::string geometry = std::to_string(window.right + kMargin - left) + "x" +
-                         std::to_string(window.bottom + kMargin - top) + "+" + std::to_string(left) + "+" +
-                         std::to_string(top);
+  // Wine draws the frame itself, inside the window's rectangle: the
+  // rectangle is the whole picture.
+  LONG left = std::max(0L, window.left);
+  LONG top = std::max(0L, window.top);
+  std::string geometry = std::to_string(window.right - left) + "x" + std::to_string(window.bottom - top) + "+" +
+                         std::to_string(left) + "+" + std::to_string(top);
   HANDLE file = CreateFileA(ready.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     error = "cannot write " + ready;
@@ -93,19 +94,6 @@ bool HandOverScreen(const std::string& folder, const std::string& name, const RE
   return false;
 }
 
-std::string SideBySide(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
-  size_t width = 8;
-  for (const std::string& line : expected) width = std::max(width, line.size());
-  std::string text = "    " + std::string("expected") + std::string(width - 8, ' ') + " | actual\n";
-  for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
-    std::string left = i < expected.size() ? expected[i] : "";
-    std::string right = i < actual.size() ? actual[i] : "";
-    bool same = i < expected.size() && i < actual.size() && left == right;
-    text += std::string(same ? "    " : "  ! ") + left + std::string(width - left.size(), ' ') + " | " + right + "\n";
-  }
-  return text;
-}
-
 // Once the log holds as many lines as expected (or the deadline has passed),
 // and the program has handled all that was posted, the log is complete.
 bool CheckLog(Run& run, const Step& step, std::string& report) {
@@ -113,17 +101,28 @@ bool CheckLog(Run& run, const Step& step, std::string& report) {
   if (step.action.settles) Settle(run.program);
   std::vector<std::string> actual = ReadLog(run.log);
   if (actual == run.expectedLog) return true;
-  report += "  SDK log after this step:\n" + SideBySide(run.expectedLog, actual);
+  report += "  SDK log after this step:\n" + testing_support::SideBySide(run.expectedLog, actual);
   return false;
 }
 
+// First what the step brings about, watched for; then, once the program has
+// handled everything, the steady claims, each looked at once.
 bool CheckExpectations(Run& run, const Step& step, std::string& report) {
   bool ok = true;
-  for (const Expect& expect : step.expect) {
-    std::string seen;
-    if (WaitUntil([&] { return (seen = expect.observe(run.program)) == expect.wanted; })) continue;
+  auto fail = [&](const Expect& expect, const std::string& seen) {
     report += "  expected " + expect.wanted + ", found " + seen + "\n";
     ok = false;
+  };
+  for (const Expect& expect : step.expect) {
+    if (expect.steady) continue;
+    std::string seen;
+    if (!WaitUntil([&] { return (seen = expect.observe(run.program)) == expect.wanted; })) fail(expect, seen);
+  }
+  if (step.action.settles) Settle(run.program);
+  for (const Expect& expect : step.expect) {
+    if (!expect.steady) continue;
+    std::string seen = expect.observe(run.program);
+    if (seen != expect.wanted) fail(expect, seen);
   }
   return ok;
 }
@@ -131,9 +130,9 @@ bool CheckExpectations(Run& run, const Step& step, std::string& report) {
 bool CheckSettings(Run& run, const Step& step, std::string& report) {
   if (step.stored) run.expectedStored = step.stored;
   std::string wanted = DescribeSettings(run.expectedStored);
-  std::string seen = ReadSettingsDescription();
+  std::string seen = DescribeSettingsKey();
   if (seen == wanted) return true;
-  report += "  HKCU\\Software\\PWM: expected " + wanted + ", found " + seen + "\n";
+  report += "  HKCU\\" + std::string(kSettingsKey) + ": expected " + wanted + ", found " + seen + "\n";
   return false;
 }
 
@@ -142,8 +141,8 @@ bool CheckSettings(Run& run, const Step& step, std::string& report) {
 bool RunCase(const Options& options, const Case& c, int index, std::string& report) {
   Run run{options, options.workFolder + "\\case" + std::to_string(index) + "-sdk.log", {}, {}, c.before};
   RemoveLog(run.log);
-  RemoveSettings();
-  if (c.before) WriteSettings(*c.before);
+  testing_support::RemoveSettingsKey();
+  if (c.before) testing_support::WriteSettings(*c.before);
 
   bool ok = true;
   for (size_t i = 0; ok && i < c.steps.size(); ++i) {
@@ -326,10 +325,11 @@ Action Power(WPARAM event) {
   }};
 }
 
-Action EditSettings(const Stored& stored) {
-  return {[stored](Run&, std::string&) {
-    WriteSettings(stored);
-    return true;
+Action EditSettings(const StoredSettings& stored) {
+  return {[stored](Run&, std::string& error) {
+    if (testing_support::WriteSettings(stored)) return true;
+    error = "cannot write the settings key";
+    return false;
   }};
 }
 
@@ -458,8 +458,19 @@ Expect Exited() {
 }
 
 Expect StillRunning() {
-  return {"process running",
-          [](const Program& p) { return std::string(Running(p) ? "process running" : "process ended"); }};
+  return {"process running, answering on its panel",
+          [](const Program& p) {
+            LRESULT ignored = 0;
+            if (!Running(p)) return std::string("process ended");
+            return std::string(Query(p.panel, WM_NULL, 0, 0, ignored) ? "process running, answering on its panel"
+                                                                      : "process running, no answer on its panel");
+          },
+          true};
+}
+
+Expect Steady(Expect expect) {
+  expect.steady = true;
+  return expect;
 }
 
 Expect Checked(int control) {
@@ -578,31 +589,9 @@ Expect NoMessageBox() {
           }};
 }
 
-Expect Shows(const PanelState& state) {
-  auto describe = [](int port, int freq, const std::string& slider, const std::string& label, const std::string& box,
-                     bool boxEnabled, int preset, const std::string& enable) {
-    return "port list " + std::to_string(port) + ", frequency list " + std::to_string(freq) + ", slider " + slider +
-           ", label \"" + label + "\", box \"" + box + "\" " + (boxEnabled ? "enabled" : "disabled") +
-           ", checked duty button " + std::to_string(preset) + ", PWM Enable " + enable;
-  };
-  std::string wanted = describe(state.portIndex, state.freqIndex, std::to_string(state.slider), state.label, state.box,
-                                state.boxEnabled, state.checkedPreset, "checked");
-  return {wanted, [describe](const Program& p) {
-            LRESULT port = -2, freq = -2, check = -1;
-            Query(Control(p, IDC_PORT_LIST), CB_GETCURSEL, 0, 0, port);
-            Query(Control(p, IDC_FREQ_LIST), CB_GETCURSEL, 0, 0, freq);
-            Query(Control(p, IDC_PWM_ENABLE), BM_GETCHECK, 0, 0, check);
-            int preset = 0;
-            for (int id : kDutyButtons) {
-              LRESULT state = 0;
-              if (Query(Control(p, id), BM_GETCHECK, 0, 0, state) && state == BST_CHECKED) {
-                preset = preset == 0 ? id : -1;  // -1: more than one
-              }
-            }
-            return describe(static_cast<int>(port), static_cast<int>(freq), Observed(p, IDC_DUTY_SLIDER, TBM_GETPOS),
-                            TextOf(Control(p, IDC_DUTY_LABEL)), TextOf(Control(p, IDC_CUSTOM_FREQ)),
-                            IsWindowEnabled(Control(p, IDC_CUSTOM_FREQ)) != FALSE, preset, CheckText(check));
-          }};
+Expect Shows(const testing_support::PanelSnapshot& snapshot) {
+  return {testing_support::Describe(snapshot),
+          [](const Program& p) { return testing_support::Describe(testing_support::ReadPanel(p.panel, Query)); }};
 }
 
 }  // namespace e2e

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "panel_snapshot.h"
 #include "program.h"
 #include "settings_key.h"
 
@@ -25,7 +26,7 @@ struct Run {
   std::string log;
   Program program;
   std::vector<std::string> expectedLog;
-  std::optional<Stored> expectedStored;
+  std::optional<StoredSettings> expectedStored;
 };
 
 struct Action {
@@ -39,15 +40,20 @@ struct Action {
 };
 
 // An expectation says what it wants and observes what is there, in the same
-// words, so that a failure prints both.
+// words, so that a failure prints both. What a step brings about is watched
+// for until it shows or the deadline passes. A steady claim (something that
+// already held before the step and must still hold after it) is checked once,
+// after the program has handled all the step caused: watched for, it would
+// pass at the first moment it holds.
 struct Expect {
   std::string wanted;
   std::function<std::string(const Program&)> observe;
+  bool steady = false;
 };
 
 struct Step {
   Step(std::string what, Action action, std::vector<std::string> calls, std::vector<Expect> expect,
-       std::optional<Stored> stored = std::nullopt)
+       std::optional<StoredSettings> stored = std::nullopt)
       : what(std::move(what)),
         action(std::move(action)),
         calls(std::move(calls)),
@@ -58,13 +64,13 @@ struct Step {
   Action action;
   std::vector<std::string> calls;  // the lines this step adds to the SDK log
   std::vector<Expect> expect;
-  std::optional<Stored> stored;  // the key afterwards; unset: as before the step
+  std::optional<StoredSettings> stored;  // the key afterwards; unset: as before the step
 };
 
 struct Case {
   std::string group;
   std::string name;
-  std::optional<Stored> before;  // unset: no key, a first start
+  std::optional<StoredSettings> before;  // unset: no key, a first start
   std::vector<Step> steps;
 };
 
@@ -92,7 +98,7 @@ Action AboutKey(UINT key);
 Action AboutOk();
 Action SysCommand(WPARAM command);
 Action Power(WPARAM event);
-Action EditSettings(const Stored& stored);  // someone edits the key while the program runs
+Action EditSettings(const StoredSettings& stored);  // someone edits the key while the program runs
 // Real input: keys pressed on the keyboard, going wherever the system sends
 // them; the step ends once the program has read them.
 Action KeyboardKeys(const std::vector<UINT>& keys);
@@ -118,7 +124,10 @@ Action Snap(const std::string& name, Area area);
 Expect Shown();
 Expect Hidden();
 Expect Exited();
+// The program still runs and answers on its panel: a steady claim.
 Expect StillRunning();
+// The same expectation as a steady claim.
+Expect Steady(Expect expect);
 Expect Checked(int control);
 Expect Unchecked(int control);
 Expect Enabled(int control);
@@ -136,16 +145,7 @@ Expect AboutInFront();
 Expect OnePanel();      // one control panel in the session, of whatever process
 Expect NoMessageBox();  // no window of the program beside the panel and the About box
 
-// The whole control panel after a start.
-struct PanelState {
-  int portIndex;
-  int freqIndex;
-  int slider;
-  std::string label;
-  std::string box;
-  bool boxEnabled;
-  int checkedPreset;  // id of the checked duty button, 0 for none
-};
-Expect Shows(const PanelState& state);
+// The whole control panel.
+Expect Shows(const testing_support::PanelSnapshot& snapshot);
 
 }  // namespace e2e

@@ -27,71 +27,80 @@ void Check(const TestDialog& dialog, const std::set<int>& ids) {
 }
 
 // Runs `body` once while the dialog is shown.
-void WithDialog(TestDialog& dialog, const std::function<void()>& body) {
-  winsim::WhenIdle(body);
-  dialog.DoModal();
+void WithDialog(TestDialog& dialog, const Step& body) {
+  RunWithSteps([&] { return dialog.DoModal(); }, {body});
 }
 
 struct ToControls {
+  const char* name;
   int value;
   std::set<int> checked;
 };
+void PrintTo(const ToControls& row, std::ostream* out) { *out << row.name; }
 
 // The group opened by A: A, B and C are places 0, 1 and 2, the trackbar
 // between B and C is passed over, and the walk stops at the label that opens
 // the next group, so the radio button after it is never touched.
 const ToControls kToControls[] = {
-    {0, {IDC_RADIO_A, IDC_RADIO_OTHER}},
-    {1, {IDC_RADIO_B, IDC_RADIO_OTHER}},
-    {2, {IDC_RADIO_C, IDC_RADIO_OTHER}},
-    {-1, {IDC_RADIO_OTHER}},
-    {3, {IDC_RADIO_OTHER}},
-    {100, {IDC_RADIO_OTHER}},
-    {-7, {IDC_RADIO_OTHER}},
+    {"place 0", 0, {IDC_RADIO_A, IDC_RADIO_OTHER}},
+    {"place 1", 1, {IDC_RADIO_B, IDC_RADIO_OTHER}},
+    {"place 2", 2, {IDC_RADIO_C, IDC_RADIO_OTHER}},
+    {"none", -1, {IDC_RADIO_OTHER}},
+    {"3, past the group", 3, {IDC_RADIO_OTHER}},
+    {"100", 100, {IDC_RADIO_OTHER}},
+    {"minus 7", -7, {IDC_RADIO_OTHER}},
 };
 
-TEST_F(DataExchangeTest, RadioGroupToTheControls) {
-  for (const ToControls& row : kToControls) {
-    SCOPED_TRACE("value " + std::to_string(row.value));
-    SetUp();
-    TestDialog dialog;
-    BOOL ok = FALSE;
-    std::set<int> checked;
-    WithDialog(dialog, [&] {
-      Check(dialog, {IDC_RADIO_A, IDC_RADIO_B, IDC_RADIO_C, IDC_RADIO_OTHER});
-      dialog.m_nChoice = row.value;
-      ok = dialog.UpdateData(FALSE);
-      checked = CheckedRadios(dialog);
-    });
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(row.checked, checked);
-  }
+using RadioToControlsTest = FrameworkTableTest<ToControls>;
+
+TEST_P(RadioToControlsTest, RadioGroupToTheControls) {
+  const ToControls& row = GetParam();
+  TestDialog dialog;
+  BOOL ok = FALSE;
+  std::set<int> checked;
+  WithDialog(dialog, [&] {
+    Check(dialog, {IDC_RADIO_A, IDC_RADIO_B, IDC_RADIO_C, IDC_RADIO_OTHER});
+    dialog.m_nChoice = row.value;
+    ok = dialog.UpdateData(FALSE);
+    checked = CheckedRadios(dialog);
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(row.checked, checked);
 }
 
+INSTANTIATE_TEST_SUITE_P(Values, RadioToControlsTest, ::testing::ValuesIn(kToControls), RowName<ToControls>);
+
 struct FromControls {
+  const char* name;
   std::set<int> checked;
   int value;
 };
+void PrintTo(const FromControls& row, std::ostream* out) { *out << row.name; }
 
 const FromControls kFromControls[] = {
-    {{IDC_RADIO_A}, 0}, {{IDC_RADIO_B}, 1}, {{IDC_RADIO_C}, 2}, {{}, -1}, {{IDC_RADIO_OTHER}, -1},
+    {"A checked", {IDC_RADIO_A}, 0},
+    {"B checked", {IDC_RADIO_B}, 1},
+    {"C checked", {IDC_RADIO_C}, 2},
+    {"none checked", {}, -1},
+    {"only the next group's button checked", {IDC_RADIO_OTHER}, -1},
 };
 
-TEST_F(DataExchangeTest, RadioGroupFromTheControls) {
-  for (const FromControls& row : kFromControls) {
-    SCOPED_TRACE("place " + std::to_string(row.value));
-    SetUp();
-    TestDialog dialog;
-    BOOL ok = FALSE;
-    WithDialog(dialog, [&] {
-      Check(dialog, row.checked);
-      dialog.m_nChoice = 55;
-      ok = dialog.UpdateData(TRUE);
-    });
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(row.value, dialog.m_nChoice);
-  }
+using RadioFromControlsTest = FrameworkTableTest<FromControls>;
+
+TEST_P(RadioFromControlsTest, RadioGroupFromTheControls) {
+  const FromControls& row = GetParam();
+  TestDialog dialog;
+  BOOL ok = FALSE;
+  WithDialog(dialog, [&] {
+    Check(dialog, row.checked);
+    dialog.m_nChoice = 55;
+    ok = dialog.UpdateData(TRUE);
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(row.value, dialog.m_nChoice);
 }
+
+INSTANTIATE_TEST_SUITE_P(Checks, RadioFromControlsTest, ::testing::ValuesIn(kFromControls), RowName<FromControls>);
 
 struct TextCase {
   const char* name;
@@ -99,6 +108,7 @@ struct TextCase {
   const char* member;
   int writes;  // WM_SETTEXT reaching the edit
 };
+void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
 
 const TextCase kTexts[] = {
     {"same text: not written", "12", "12", 0},
@@ -109,29 +119,29 @@ const TextCase kTexts[] = {
 
 // To the controls the edit is written only when its text differs; from the
 // controls the member takes the edit's whole text.
-TEST_F(DataExchangeTest, TextIsWrittenOnlyWhenItDiffers) {
-  for (const TextCase& row : kTexts) {
-    SCOPED_TRACE(row.name);
-    SetUp();
-    TestDialog dialog;
-    int writes = -1;
-    std::string edit;
-    CString fromControls;
-    WithDialog(dialog, [&] {
-      ::SetWindowTextA(dialog.Item(IDC_EDIT), row.inEdit);
-      dialog.m_edit.m_nSetText = 0;
-      dialog.m_strText = row.member;
-      EXPECT_TRUE(dialog.UpdateData(FALSE));
-      writes = dialog.m_edit.m_nSetText;
-      dialog.GetDlgItem(IDC_EDIT)->GetWindowText(fromControls);
-      ::SetWindowTextA(dialog.Item(IDC_EDIT), "9");
-      EXPECT_TRUE(dialog.UpdateData(TRUE));
-    });
-    EXPECT_EQ(row.writes, writes);
-    EXPECT_EQ(row.member, fromControls.str());
-    EXPECT_EQ("9", dialog.m_strText.str());
-  }
+using TextTest = FrameworkTableTest<TextCase>;
+
+TEST_P(TextTest, TextIsWrittenOnlyWhenItDiffers) {
+  const TextCase& row = GetParam();
+  TestDialog dialog;
+  int writes = -1;
+  CString fromControls;
+  WithDialog(dialog, [&] {
+    ::SetWindowTextA(dialog.Item(IDC_EDIT), row.inEdit);
+    dialog.m_edit.m_nSetText = 0;
+    dialog.m_strText = row.member;
+    EXPECT_TRUE(dialog.UpdateData(FALSE));
+    writes = dialog.m_edit.m_nSetText;
+    dialog.GetDlgItem(IDC_EDIT)->GetWindowText(fromControls);
+    ::SetWindowTextA(dialog.Item(IDC_EDIT), "9");
+    EXPECT_TRUE(dialog.UpdateData(TRUE));
+  });
+  EXPECT_EQ(row.writes, writes);
+  EXPECT_EQ(row.member, fromControls.str());
+  EXPECT_EQ("9", dialog.m_strText.str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextTest, ::testing::ValuesIn(kTexts), RowName<TextCase>);
 
 // The first exchange binds the control members to their controls; what they
 // do then reaches the controls.
@@ -155,22 +165,22 @@ TEST_F(DataExchangeTest, TheFirstExchangeBindsTheControlMembers) {
 TEST_F(DataExchangeTest, TheLengthCheckLimitsTyping) {
   TestDialog dialog;
   HWND edit = nullptr;
-  WhileRunning({[&] {
-                  edit = dialog.Item(IDC_EDIT);
-                  EXPECT_EQ(5, ::SendMessageA(edit, EM_GETLIMITTEXT, 0, 0)) << "limited by OnInitDialog's exchange";
-                  ::SendMessageA(edit, EM_LIMITTEXT, 0, 0);
-                  EXPECT_TRUE(dialog.UpdateData(TRUE));
-                  winsim::user::Type(edit, "1234567");
-                },
-                [&] {
-                  CString text;
-                  dialog.GetDlgItem(IDC_EDIT)->GetWindowText(text);
-                  EXPECT_EQ("12345", text.str());
-                  ::SetWindowTextA(edit, "1234567");
-                  dialog.GetDlgItem(IDC_EDIT)->GetWindowText(text);
-                  EXPECT_EQ("1234567", text.str());
-                }});
-  dialog.DoModal();
+  RunWithSteps([&] { return dialog.DoModal(); }, {[&] {
+                                                    edit = dialog.Item(IDC_EDIT);
+                                                    EXPECT_EQ(5, ::SendMessageA(edit, EM_GETLIMITTEXT, 0, 0))
+                                                        << "limited by OnInitDialog's exchange";
+                                                    ::SendMessageA(edit, EM_LIMITTEXT, 0, 0);
+                                                    EXPECT_TRUE(dialog.UpdateData(TRUE));
+                                                    winsim::user::Type(edit, "1234567");
+                                                  },
+                                                  [&] {
+                                                    CString text;
+                                                    dialog.GetDlgItem(IDC_EDIT)->GetWindowText(text);
+                                                    EXPECT_EQ("12345", text.str());
+                                                    ::SetWindowTextA(edit, "1234567");
+                                                    dialog.GetDlgItem(IDC_EDIT)->GetWindowText(text);
+                                                    EXPECT_EQ("1234567", text.str());
+                                                  }});
   EXPECT_NE(nullptr, edit);
 }
 
@@ -193,6 +203,7 @@ struct Notification {
   void (*act)(TestDialog& dialog);
   std::string handled;  // the log entry of its handler
 };
+void PrintTo(const Notification& row, std::ostream* out) { *out << row.name; }
 
 const Notification kNotifications[] = {
     {"EN_CHANGE from text set into the edit", [](TestDialog& d) { ::SetWindowTextA(d.Item(IDC_EDIT), "7"); },
@@ -216,35 +227,36 @@ const Notification kNotifications[] = {
 // While an exchange runs, in either direction, control notifications to the
 // dialog reach no handler; before and after it they do, also after an
 // exchange that failed its length check.
-TEST_F(DataExchangeTest, NotificationsAreHeldBackOnlyDuringAnExchange) {
-  for (const Notification& row : kNotifications) {
-    SCOPED_TRACE(row.name);
-    SetUp();
-    TestDialog dialog;
-    std::vector<std::vector<std::string>> logs;
-    auto during = [&](BOOL direction, const char* text) {
-      ::SetWindowTextA(dialog.Item(IDC_EDIT), text);
-      dialog.m_log.clear();
-      dialog.m_duringExchange = row.act;
-      dialog.UpdateData(direction);
-      dialog.m_duringExchange = nullptr;
-      logs.push_back(dialog.m_log);
-      dialog.m_log.clear();
-      row.act(dialog);
-      logs.push_back(dialog.m_log);
-    };
-    WithDialog(dialog, [&] {
-      during(FALSE, "");
-      during(TRUE, "");
-      during(TRUE, "123456");
-    });
-    const std::vector<std::vector<std::string>> expected = {
-        {"exchange to the controls"},   {row.handled},  // held back, then delivered
-        {"exchange from the controls"}, {row.handled},  //
-        {"exchange from the controls"}, {row.handled},  // the exchange failed before the act
-    };
-    EXPECT_EQ(expected, logs);
-  }
+using NotificationTest = FrameworkTableTest<Notification>;
+
+TEST_P(NotificationTest, NotificationsAreHeldBackOnlyDuringAnExchange) {
+  const Notification& row = GetParam();
+  TestDialog dialog;
+  std::vector<std::vector<std::string>> logs;
+  auto during = [&](BOOL direction, const char* text) {
+    ::SetWindowTextA(dialog.Item(IDC_EDIT), text);
+    dialog.m_log.clear();
+    dialog.m_duringExchange = row.act;
+    dialog.UpdateData(direction);
+    dialog.m_duringExchange = nullptr;
+    logs.push_back(dialog.m_log);
+    dialog.m_log.clear();
+    row.act(dialog);
+    logs.push_back(dialog.m_log);
+  };
+  WithDialog(dialog, [&] {
+    during(FALSE, "");
+    during(TRUE, "");
+    during(TRUE, "123456");
+  });
+  const std::vector<std::vector<std::string>> expected = {
+      {"exchange to the controls"},   {row.handled},  // held back, then delivered
+      {"exchange from the controls"}, {row.handled},  //
+      {"exchange from the controls"}, {row.handled},  // the exchange failed before the act
+  };
+  EXPECT_EQ(expected, logs);
 }
+
+INSTANTIATE_TEST_SUITE_P(Notifications, NotificationTest, ::testing::ValuesIn(kNotifications), RowName<Notification>);
 
 }  // namespace

@@ -140,32 +140,33 @@ const Route kRoutes[] = {
      TRUE},
 };
 
+void PrintTo(const Route& route, std::ostream* out) { *out << route.name; }
+
 using MessageMapTest = FrameworkTest;
+using RouteTest = FrameworkTableTest<Route>;
 
-TEST_F(MessageMapTest, EachKindOfEntryRoutesToItsHandler) {
-  for (const Route& route : kRoutes) {
-    SCOPED_TRACE(route.name);
-    SetUp();
-    TestDialog dialog;
-    dialog.m_customDrawResult = kCustomDrawResult;
-    dialog.m_dragIcon = kDragIcon;
-    LRESULT result = 0;
-    std::vector<std::string> log;
-    WhileRunning({[&] {
-                    dialog.m_log.clear();
-                    result = route.act(dialog);
-                  },
-                  [&] { log = dialog.m_log; }});
+TEST_P(RouteTest, EachKindOfEntryRoutesToItsHandler) {
+  const Route& route = GetParam();
+  TestDialog dialog;
+  dialog.m_customDrawResult = kCustomDrawResult;
+  dialog.m_dragIcon = kDragIcon;
+  LRESULT result = 0;
+  std::vector<std::string> log;
 
-    INT_PTR ended = dialog.DoModal();
+  INT_PTR ended = RunWithSteps([&] { return dialog.DoModal(); }, {[&] {
+                                                                    dialog.m_log.clear();
+                                                                    result = route.act(dialog);
+                                                                  },
+                                                                  [&] { log = dialog.m_log; }});
 
-    EXPECT_EQ(route.log, log);
-    if (route.result) {
-      EXPECT_EQ(*route.result, result);
-    }
-    EXPECT_EQ(-1, ended) << "the dialog ended before its steps ran out";
+  EXPECT_SEQUENCE(route.log, log);
+  if (route.result) {
+    EXPECT_EQ(*route.result, result);
   }
+  EXPECT_EQ(-1, ended) << "winsim ended the loop once the steps were used up";
 }
+
+INSTANTIATE_TEST_SUITE_P(Entries, RouteTest, ::testing::ValuesIn(kRoutes), RowName<Route>);
 
 // A dialog whose map overrides one of its base's entries and one of the
 // framework dialog's, two levels up.
@@ -187,19 +188,22 @@ END_MESSAGE_MAP()
 TEST_F(MessageMapTest, DerivedEntriesAreFoundBeforeTheMapsTheyChainTo) {
   DerivedDialog dialog;
   LRESULT result = 0;
-  WhileRunning({[&] {
-                  dialog.m_log.clear();
-                  result = dialog.SendMessage(WM_TEST_MESSAGE, 3, 4);
-                  dialog.SendMessage(WM_CLOSE);       // the base's entry
-                  winsim::user::PressEscape(dialog);  // the derived IDCANCEL entry
-                },
-                [&] { winsim::user::PressEnter(dialog); }});  // the framework dialog's IDOK entry
 
-  EXPECT_EQ(IDOK, dialog.DoModal());
+  INT_PTR ended = RunWithSteps([&] { return dialog.DoModal(); },
+                               {[&] {
+                                  dialog.m_log.clear();
+                                  result = dialog.SendMessage(WM_TEST_MESSAGE, 3, 4);
+                                  dialog.SendMessage(WM_CLOSE);       // the base's entry
+                                  winsim::user::PressEscape(dialog);  // the derived IDCANCEL entry
+                                },
+                                [&] { winsim::user::PressEnter(dialog); }},  // the framework dialog's IDOK entry
+                               Ending::ByItself);
+
+  EXPECT_EQ(IDOK, ended);
   EXPECT_EQ(-5, result);
   const std::vector<std::string> expected = {"DerivedDialog::OnTestMessage", "OnClose", "DerivedDialog::OnCancelHere",
                                              "exchange from the controls", "OnDestroy"};
-  EXPECT_EQ(expected, WithoutPainting(dialog.m_log));
+  EXPECT_SEQUENCE(expected, WithoutPainting(dialog.m_log));
 }
 
 }  // namespace

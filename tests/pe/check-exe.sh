@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Checks the 32-bit program's headers as `objdump -p` shows them: an i386
+# Checks the 32-bit program as it ships, as `objdump` shows it: an i386
 # executable for the Windows GUI subsystem that imports exactly ZETPWMInit
 # and ZETPWM from R412_PWM_SDK.dll and needs no other DLL than Windows' own
-# (the C++ runtime, libgcc and winpthread are linked in).
+# (the C++ runtime, libgcc and winpthread are linked in), stripped of its
+# symbols and debug information, and at most <max bytes> long.
 #
-#   check-exe.sh <objdump> <exe>
+#   check-exe.sh <objdump> <exe> <max bytes>
 set -euo pipefail
 
 objdump=$1
 file=$2
+max_bytes=$3
 headers=$("$objdump" -p "$file")
 problems=()
 
@@ -42,9 +44,18 @@ for dll in $dlls; do
   esac
 done
 
+debug_sections=$("$objdump" -h "$file" | awk '$2 ~ /^\.debug/ { print $2 }' | xargs)
+[ -z "$debug_sections" ] || problems+=("not stripped: debug information inside ($debug_sections)")
+symbols=$("$objdump" -t "$file")
+grep -qx 'no symbols' <<<"$symbols" || problems+=("not stripped: a symbol table inside")
+
+size=$(stat -c %s "$file")
+echo "size: $size bytes (at most $max_bytes)"
+[ "$size" -le "$max_bytes" ] || problems+=("size: $size bytes, more than $max_bytes")
+
 if [ ${#problems[@]} -gt 0 ]; then
   printf 'FAIL %s\n' "${problems[@]}"
   exit 1
 fi
 others=$(grep -vix r412_pwm_sdk.dll <<<"$dlls" | xargs)
-echo "ok: $format, Windows GUI, ZETPWM and ZETPWMInit from R412_PWM_SDK.dll, other DLLs: $others"
+echo "ok: $format, Windows GUI, ZETPWM and ZETPWMInit from R412_PWM_SDK.dll, other DLLs: $others; stripped, $size bytes"

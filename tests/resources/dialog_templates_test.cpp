@@ -113,7 +113,7 @@ const Dialog kDialogs[] = {
          {1023, "Button", "PWM Enable", 0, 138, 6, 55, 10, 0x50010003, 0},
          {kNoId, "Static", "PWM Port", 0, 7, 6, 36, 8, 0x50000000, 0},
          {1024, "ComboBox", "", 0, 66, 6, 66, 58, 0x50210002, 0},
-         {kNoId, "Static", "PWM Dyty Cycle", 0, 7, 42, 54, 8, 0x50000000, 0},
+         {kNoId, "Static", "PWM Duty Cycle", 0, 7, 42, 54, 8, 0x50000000, 0},
          {1025, "Edit", "", 0, 138, 25, 108, 13, 0x50813080, 0x00001000},
      }},
     {"About box",

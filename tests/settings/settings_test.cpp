@@ -9,81 +9,53 @@
 
 #include <windows.h>
 
+#include "desktop_test.h"
 #include "sequence.h"
 #include "settings.h"
+#include "settings_key.h"
 #include "winsim/environment.h"
 #include "winsim/journal.h"
 
-// For comparing and printing loaded targets.
-bool operator==(const StoredSettings& a, const StoredSettings& b) {
-  return a.port == b.port && a.freqIndex == b.freqIndex && a.freq == b.freq && a.duty == b.duty;
-}
-std::ostream& operator<<(std::ostream& out, const StoredSettings& s) {
-  return out << "{" << s.port << ", " << s.freqIndex << ", " << s.freq << ", " << s.duty << "}";
-}
-
 namespace {
 
+using testing_support::DwordValue;
+using testing_support::ReadSettingsValue;
+using testing_support::RowName;
+using testing_support::StoredValue;
 using winsim::Entry;
 using winsim::Kind;
 
-constexpr char kKey[] = "Software\\PWM";
+const std::string kKeyPath = std::string("HKCU\\") + kSettingsKey;
 // Where the dialog takes its defaults during a first start, as a journal entry.
-const Entry kDefaultsTaken = {Kind::Registry, "the dialog takes its defaults"};
+const Entry kDefaultsTaken = {Kind::Registry, "the dialog takes its defaults", {}, {}};
 
-Entry Registry(const std::string& text) { return {Kind::Registry, text}; }
-Entry Open(const std::string& result) {
-  return Registry("RegOpenKeyExA HKCU\\Software\\PWM access 0x2001F -> " + result);
+// Opens and creates ask for KEY_READ | KEY_WRITE; `handle` is "-" when the
+// call gives none back.
+Entry Open(const std::string& handle, LSTATUS result) {
+  return {Kind::Registry, "RegOpenKeyExA", {kKeyPath, "0x2001F", handle}, std::to_string(result)};
 }
-Entry Create(const std::string& result) { return Registry("RegCreateKeyExA HKCU\\Software\\PWM -> " + result); }
+Entry Create(const std::string& handle, LSTATUS result) {
+  return {Kind::Registry, "RegCreateKeyExA", {kKeyPath, "0x2001F", handle}, std::to_string(result)};
+}
 Entry Query(int handle, const std::string& name) {
-  return Registry("RegQueryValueExA #" + std::to_string(handle) + " " + name + " -> 0");
+  return {Kind::Registry, "RegQueryValueExA", {"#" + std::to_string(handle), name}, "0"};
 }
 Entry Write(int handle, const std::string& name, int value) {
-  return Registry("RegSetValueExA #" + std::to_string(handle) + " " + name + " REG_DWORD " + std::to_string(value) +
-                  " -> 0");
+  return {
+      Kind::Registry, "RegSetValueExA", {"#" + std::to_string(handle), name, "REG_DWORD", std::to_string(value)}, "0"};
 }
-Entry Close(int handle) { return Registry("RegCloseKey #" + std::to_string(handle) + " -> 0"); }
-
-struct Raw {
-  const char* name;
-  DWORD type;
-  std::vector<BYTE> data;
-};
-
-Raw Dword(const char* name, int value) {
-  auto bits = static_cast<DWORD>(value);
-  return {name, REG_DWORD, {BYTE(bits), BYTE(bits >> 8), BYTE(bits >> 16), BYTE(bits >> 24)}};
-}
+Entry Close(int handle) { return {Kind::Registry, "RegCloseKey", {"#" + std::to_string(handle)}, "0"}; }
 
 // Writes the key with exactly these values, behind the program's back, and
 // starts the journal afresh. Uses handle #1.
-void StoreRaw(const std::vector<Raw>& values) {
-  HKEY key = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                           KEY_READ | KEY_WRITE, nullptr, &key, nullptr));
-  for (const Raw& value : values) {
-    RegSetValueExA(key, value.name, 0, value.type, value.data.data(), static_cast<DWORD>(value.data.size()));
-  }
-  RegCloseKey(key);
+void StoreRaw(const std::vector<StoredValue>& values) {
+  ASSERT_TRUE(testing_support::WriteSettingsValues(values));
   winsim::GetJournal().Clear();
 }
 
-void StoreDwords(int port, int freqId, int freq, int duty) {
-  StoreRaw({Dword("Port", port), Dword("FreqID", freqId), Dword("Freq", freq), Dword("Value", duty)});
-}
-
-// What the registry holds under `name` (this adds to the journal).
-std::optional<Raw> Stored(const char* name) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
-  BYTE data[16] = {};
-  DWORD size = sizeof data;
-  DWORD type = REG_NONE;
-  LSTATUS status = RegQueryValueExA(key, name, nullptr, &type, data, &size);
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS) return std::nullopt;
-  return Raw{name, type, std::vector<BYTE>(data, data + size)};
+void StoreDwords(int portIndex, int freqIndex, int freq, int duty) {
+  StoreRaw({DwordValue(kPortValue, portIndex), DwordValue(kFreqIdValue, freqIndex), DwordValue(kFreqValue, freq),
+            DwordValue(kDutyValue, duty)});
 }
 
 std::vector<Entry> RegistryCalls() { return winsim::GetJournal().Only({Kind::Registry}); }
@@ -91,15 +63,11 @@ std::vector<Entry> RegistryCalls() { return winsim::GetJournal().Only({Kind::Reg
 // Targets that hold none of the values a load could give them.
 constexpr StoredSettings kUntouched = {-99, -99, -99, -99};
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public testing_support::DesktopTest {
  protected:
-  void SetUp() override { winsim::Reset(); }
-  void TearDown() override { winsim::Reset(); }
-
   // Each operation must leave no registry handle open.
   SettingsOrigin Load(StoredSettings& stored) {
-    SettingsOrigin origin =
-        LoadSettings(stored, [] { winsim::GetJournal().Record(kDefaultsTaken.kind, kDefaultsTaken.text); });
+    SettingsOrigin origin = LoadSettings(stored, [] { winsim::GetJournal().Record(kDefaultsTaken); });
     EXPECT_EQ(0u, winsim::OpenRegistryHandles()) << "a load left a registry handle open";
     return origin;
   }
@@ -109,58 +77,63 @@ class SettingsTest : public ::testing::Test {
   }
 };
 
+template <typename Row>
+class SettingsTableTest : public SettingsTest, public ::testing::WithParamInterface<Row> {};
+
 struct FirstStart {
   const char* name;
   void (*prepare)();
   std::vector<Entry> expected;
   bool defaultsStored;
 };
+void PrintTo(const FirstStart& row, std::ostream* out) { *out << row.name; }
 
 const FirstStart kFirstStarts[] = {
     {"no key yet",
      [] {},
-     {Open("2"), Create("0 #1"), kDefaultsTaken, Open("0 #2"), Close(1), Write(2, "Port", 6), Write(2, "FreqID", 7),
-      Write(2, "Freq", 200), Write(2, "Value", 50), Close(2)},
+     {Open("-", 2), Create("#1", 0), kDefaultsTaken, Open("#2", 0), Close(1), Write(2, "Port", 6),
+      Write(2, "FreqID", 7), Write(2, "Freq", 200), Write(2, "Value", 50), Close(2)},
      true},
     {"the key exists but its first open is refused",
      [] {
        StoreDwords(3, 0, 12345, 75);
        winsim::FailNextRegistryOpen(ERROR_ACCESS_DENIED);
      },
-     {Open("5"), Create("0 #2"), kDefaultsTaken, Open("0 #3"), Close(2), Write(3, "Port", 6), Write(3, "FreqID", 7),
-      Write(3, "Freq", 200), Write(3, "Value", 50), Close(3)},
+     {Open("-", 5), Create("#2", 0), kDefaultsTaken, Open("#3", 0), Close(2), Write(3, "Port", 6),
+      Write(3, "FreqID", 7), Write(3, "Freq", 200), Write(3, "Value", 50), Close(3)},
      true},
     {"the key refuses write access",
-     [] { winsim::DenyRegistryWrite(kKey); },
-     {Open("5"), Create("5"), kDefaultsTaken, Open("5")},
+     [] { winsim::DenyRegistryWrite(kSettingsKey); },
+     {Open("-", 5), Create("-", 5), kDefaultsTaken, Open("-", 5)},
      false},
 };
 
+using FirstStartTest = SettingsTableTest<FirstStart>;
+
 // Any failure of the first open is a first start: the key is created, the
 // dialog takes its defaults, and only a second open that succeeds writes them.
-TEST_F(SettingsTest, FirstStartCreatesTheKeyAndStoresTheDefaults) {
-  for (const FirstStart& row : kFirstStarts) {
-    SCOPED_TRACE(row.name);
-    SetUp();
-    row.prepare();
-    StoredSettings stored = kUntouched;
+TEST_P(FirstStartTest, CreatesTheKeyAndStoresTheDefaults) {
+  const FirstStart& row = GetParam();
+  row.prepare();
+  StoredSettings stored = kUntouched;
 
-    EXPECT_EQ(SettingsOrigin::Created, Load(stored));
+  EXPECT_EQ(SettingsOrigin::Created, Load(stored));
 
-    EXPECT_SEQUENCE(row.expected, RegistryCalls());
-    const std::pair<const char*, int> defaults[] = {{"Port", 6}, {"FreqID", 7}, {"Freq", 200}, {"Value", 50}};
-    for (const auto& [name, value] : defaults) {
-      std::optional<Raw> raw = Stored(name);
-      if (row.defaultsStored) {
-        ASSERT_TRUE(raw) << name;
-        EXPECT_EQ(DWORD(REG_DWORD), raw->type) << name;
-        EXPECT_EQ(Dword(name, value).data, raw->data) << name;
-      } else {
-        EXPECT_FALSE(raw) << name;
-      }
+  EXPECT_SEQUENCE(row.expected, RegistryCalls());
+  const std::pair<const char*, int> defaults[] = {{"Port", 6}, {"FreqID", 7}, {"Freq", 200}, {"Value", 50}};
+  for (const auto& [name, value] : defaults) {
+    std::optional<StoredValue> raw = ReadSettingsValue(name);
+    if (row.defaultsStored) {
+      ASSERT_TRUE(raw) << name;
+      EXPECT_EQ(DWORD(REG_DWORD), raw->type) << name;
+      EXPECT_EQ(DwordValue(name, value).data, raw->data) << name;
+    } else {
+      EXPECT_FALSE(raw) << name;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, FirstStartTest, ::testing::ValuesIn(kFirstStarts), RowName<FirstStart>);
 
 TEST_F(SettingsTest, LaterStartReadsTheFourValuesInOrder) {
   StoreDwords(3, 0, 12345, 75);
@@ -169,7 +142,7 @@ TEST_F(SettingsTest, LaterStartReadsTheFourValuesInOrder) {
   EXPECT_EQ(SettingsOrigin::Opened, Load(stored));
 
   EXPECT_EQ((StoredSettings{3, 0, 12345, 75}), stored);
-  EXPECT_SEQUENCE((std::vector<Entry>{Open("0 #2"), Query(2, "Port"), Query(2, "FreqID"), Query(2, "Freq"),
+  EXPECT_SEQUENCE((std::vector<Entry>{Open("#2", 0), Query(2, "Port"), Query(2, "FreqID"), Query(2, "Freq"),
                                       Query(2, "Value"), Close(2)}),
                   RegistryCalls());
 }
@@ -180,7 +153,7 @@ TEST_F(SettingsTest, SaveRewritesAllFourValues) {
 
   Save({6, 7, 200, 75});
 
-  EXPECT_SEQUENCE((std::vector<Entry>{Open("0 #2"), Write(2, "Port", 6), Write(2, "FreqID", 7), Write(2, "Freq", 200),
+  EXPECT_SEQUENCE((std::vector<Entry>{Open("#2", 0), Write(2, "Port", 6), Write(2, "FreqID", 7), Write(2, "Freq", 200),
                                       Write(2, "Value", 75), Close(2)}),
                   RegistryCalls());
 }
@@ -192,7 +165,7 @@ TEST_F(SettingsTest, NoSelectionIsStoredAsAllOnesAndReadBack) {
   Save({-1, -1, 200, 50});
 
   for (const char* name : {"Port", "FreqID"}) {
-    std::optional<Raw> raw = Stored(name);
+    std::optional<StoredValue> raw = ReadSettingsValue(name);
     ASSERT_TRUE(raw) << name;
     EXPECT_EQ(DWORD(REG_DWORD), raw->type) << name;
     EXPECT_EQ((std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0xFF}), raw->data) << name;
@@ -207,78 +180,85 @@ struct Unwritable {
   void (*prepare)();
   std::vector<Entry> expected;
 };
+void PrintTo(const Unwritable& row, std::ostream* out) { *out << row.name; }
 
 const Unwritable kUnwritable[] = {
     {"key deleted while running",
      [] {
        StoreDwords(6, 7, 200, 50);
-       RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
+       RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
        winsim::GetJournal().Clear();
      },
-     {Open("2")}},
-    {"the key refuses write access", [] { winsim::DenyRegistryWrite(kKey); }, {Open("5")}},
+     {Open("-", 2)}},
+    {"the key refuses write access", [] { winsim::DenyRegistryWrite(kSettingsKey); }, {Open("-", 5)}},
 };
+
+using UnwritableTest = SettingsTableTest<Unwritable>;
 
 // A save whose open fails writes nothing and never makes the key (no
 // RegCreateKeyExA in the sequence).
-TEST_F(SettingsTest, SaveWritesNothingWhenTheKeyDoesNotOpen) {
-  for (const Unwritable& row : kUnwritable) {
-    SCOPED_TRACE(row.name);
-    SetUp();
-    row.prepare();
+TEST_P(UnwritableTest, SaveWritesNothingWhenTheKeyDoesNotOpen) {
+  const Unwritable& row = GetParam();
+  row.prepare();
 
-    Save({3, 0, 12345, 75});
+  Save({3, 0, 12345, 75});
 
-    EXPECT_SEQUENCE(row.expected, RegistryCalls());
-    EXPECT_FALSE(Stored("Port")) << "a value was written";
-  }
+  EXPECT_SEQUENCE(row.expected, RegistryCalls());
+  EXPECT_FALSE(ReadSettingsValue("Port")) << "a value was written";
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, UnwritableTest, ::testing::ValuesIn(kUnwritable), RowName<Unwritable>);
 
 struct OddValues {
   const char* name;
-  std::vector<Raw> stored;
+  std::vector<StoredValue> stored;
   StoredSettings expected;
 };
+void PrintTo(const OddValues& row, std::ostream* out) { *out << row.name; }
 
 const OddValues kOddValues[] = {
     {"no values at all", {}, {6, 7, 200, 50}},
-    {"Port missing", {Dword("FreqID", 0), Dword("Freq", 12345), Dword("Value", 75)}, {6, 0, 12345, 75}},
+    {"Port missing", {DwordValue("FreqID", 0), DwordValue("Freq", 12345), DwordValue("Value", 75)}, {6, 0, 12345, 75}},
     // The next query must again offer 4 bytes.
     {"Port of 2 bytes",
-     {{"Port", REG_DWORD, {1, 0}}, Dword("FreqID", 2), Dword("Freq", 12345), Dword("Value", 75)},
+     {{"Port", REG_DWORD, {1, 0}}, DwordValue("FreqID", 2), DwordValue("Freq", 12345), DwordValue("Value", 75)},
      {6, 2, 12345, 75}},
     {"FreqID of 8 bytes",
-     {Dword("Port", 3), {"FreqID", REG_QWORD, {2, 0, 0, 0, 0, 0, 0, 0}}, Dword("Freq", 12345), Dword("Value", 75)},
+     {DwordValue("Port", 3),
+      {"FreqID", REG_QWORD, {2, 0, 0, 0, 0, 0, 0, 0}},
+      DwordValue("Freq", 12345),
+      DwordValue("Value", 75)},
      {3, 7, 12345, 75}},
     {"Freq of 3 bytes",
-     {Dword("Port", 3), Dword("FreqID", 0), {"Freq", REG_DWORD, {0x10, 0x27, 0}}, Dword("Value", 75)},
+     {DwordValue("Port", 3), DwordValue("FreqID", 0), {"Freq", REG_DWORD, {0x10, 0x27, 0}}, DwordValue("Value", 75)},
      {3, 0, 200, 75}},
     {"Value empty",
-     {Dword("Port", 3), Dword("FreqID", 0), Dword("Freq", 12345), {"Value", REG_DWORD, {}}},
+     {DwordValue("Port", 3), DwordValue("FreqID", 0), DwordValue("Freq", 12345), {"Value", REG_DWORD, {}}},
      {3, 0, 12345, 50}},
-    {"Value missing", {Dword("Port", 3), Dword("FreqID", 0), Dword("Freq", 12345)}, {3, 0, 12345, 50}},
+    {"Value missing", {DwordValue("Port", 3), DwordValue("FreqID", 0), DwordValue("Freq", 12345)}, {3, 0, 12345, 50}},
     {"Value as 4 bytes of REG_BINARY",
-     {Dword("Port", 3), Dword("FreqID", 0), Dword("Freq", 12345), {"Value", REG_BINARY, {42, 0, 0, 0}}},
+     {DwordValue("Port", 3), DwordValue("FreqID", 0), DwordValue("Freq", 12345), {"Value", REG_BINARY, {42, 0, 0, 0}}},
      {3, 0, 12345, 42}},
     // "100" and its NUL, taken as a little-endian number.
     {"Freq as a REG_SZ of 4 bytes",
-     {Dword("Port", 3), Dword("FreqID", 0), {"Freq", REG_SZ, {'1', '0', '0', 0}}, Dword("Value", 75)},
+     {DwordValue("Port", 3), DwordValue("FreqID", 0), {"Freq", REG_SZ, {'1', '0', '0', 0}}, DwordValue("Value", 75)},
      {3, 0, 0x00303031, 75}},
 };
 
+using OddValuesTest = SettingsTableTest<OddValues>;
+
 // A value is taken when it is exactly 4 bytes long, whatever its type; a field
 // whose value is missing or of another size gets its first-start default.
-TEST_F(SettingsTest, ValuesThatAreMissingOrNotFourBytesReadAsTheirDefaults) {
-  for (const OddValues& row : kOddValues) {
-    SCOPED_TRACE(row.name);
-    SetUp();
-    StoreRaw(row.stored);
-    StoredSettings stored = kUntouched;
+TEST_P(OddValuesTest, ValuesThatAreMissingOrNotFourBytesReadAsTheirDefaults) {
+  const OddValues& row = GetParam();
+  StoreRaw(row.stored);
+  StoredSettings stored = kUntouched;
 
-    EXPECT_EQ(SettingsOrigin::Opened, Load(stored));
+  EXPECT_EQ(SettingsOrigin::Opened, Load(stored));
 
-    EXPECT_EQ(row.expected, stored);
-  }
+  EXPECT_EQ(row.expected, stored);
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, OddValuesTest, ::testing::ValuesIn(kOddValues), RowName<OddValues>);
 
 }  // namespace

@@ -3,11 +3,10 @@
 #include <commctrl.h>
 
 #include <map>
-#include <regex>
-#include <utility>
+#include <sstream>
 
 #include "pwm_app.h"
-#include "pwm_dlg.h"
+#include "resource.h"
 #include "winsim/environment.h"
 #include "winsim/user.h"
 
@@ -16,138 +15,138 @@ namespace program_test {
 using winsim::Entry;
 using winsim::Kind;
 
-Entry Init() { return {Kind::Sdk, "ZETPWMInit"}; }
-
-Entry Call(int port, int enable, int freq, int duty) {
-  return {Kind::Sdk, "ZETPWM " + std::to_string(port) + " " + std::to_string(enable) + " " + std::to_string(freq) +
-                         " " + std::to_string(duty)};
-}
-
-Entry Save(int port, int freqId, int freq, int duty) {
-  return {Kind::Registry, "save Port " + std::to_string(port) + ", FreqID " + std::to_string(freqId) + ", Freq " +
-                              std::to_string(freq) + ", Value " + std::to_string(duty)};
-}
-
-Entry KeyCreated() { return {Kind::Registry, "key created"}; }
-
-std::vector<Entry> MenuMarks(int checked) {
-  std::vector<Entry> marks;
-  for (int i = 0; i < 5; ++i) {
-    marks.push_back(
-        {Kind::Menu, "CheckMenuItem " + std::to_string(32778 + i) + (i == checked ? " MF_CHECKED" : " MF_UNCHECKED")});
-  }
-  return marks;
-}
-
-std::vector<Entry> DeviceAndSettings() {
-  static const std::regex open(R"(RegOpenKeyExA HKCU\\Software\\PWM access 0x2001F -> 0 (#\d+))");
-  static const std::regex create(R"(RegCreateKeyExA HKCU\\Software\\PWM -> 0 #\d+)");
-  static const std::regex write(R"(RegSetValueExA (#\d+) (\w+) REG_DWORD (-?\d+) -> 0)");
-  static const std::regex close(R"(RegCloseKey (#\d+) -> 0)");
-  std::vector<Entry> result;
-  std::map<std::string, std::string> writes;  // handle -> the writes made through it
-  for (const Entry& entry : winsim::GetJournal().Entries()) {
-    std::smatch m;
-    if (entry.kind == Kind::Sdk) {
-      result.push_back(entry);
-    } else if (entry.kind != Kind::Registry) {
-      continue;
-    } else if (std::regex_match(entry.text, m, open)) {
-      writes[m[1]] = "";
-    } else if (std::regex_match(entry.text, create)) {
-      result.push_back(KeyCreated());
-    } else if (std::regex_match(entry.text, m, write)) {
-      std::string& list = writes[m[1]];
-      list += (list.empty() ? "" : ", ") + m[2].str() + " " + m[3].str();
-    } else if (std::regex_match(entry.text, m, close)) {
-      auto it = writes.find(m[1]);
-      if (it != writes.end() && !it->second.empty()) result.push_back({Kind::Registry, "save " + it->second});
-      if (it != writes.end()) writes.erase(it);
-    }
-  }
-  return result;
-}
-
 namespace {
 
-HKEY OpenSettings(REGSAM access) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\PWM", 0, access, &key) != ERROR_SUCCESS) return nullptr;
-  return key;
+const std::string kKeyPath = std::string("HKCU\\") + kSettingsKey;
+
+std::string Hex(DWORD value) {
+  std::ostringstream hex;
+  hex << "0x" << std::hex << std::uppercase << value;
+  return hex.str();
+}
+
+// The access the settings store asks for.
+const std::string kAccess = Hex(KEY_READ | KEY_WRITE);
+
+// Folds one registry entry into the condensed view; false for an entry the
+// view does not know, which then appears as it is. `writes` holds, for each
+// handle the settings store holds open, the writes made through it.
+bool Condense(const Entry& entry, std::map<std::string, std::vector<std::string>>& writes,
+              std::vector<Entry>& condensed) {
+  const std::vector<std::string>& a = entry.arguments;
+  bool held = !a.empty() && writes.count(a[0]);
+  if ((entry.call == "RegOpenKeyExA" || entry.call == "RegCreateKeyExA") && a.size() == 3 && a[0] == kKeyPath &&
+      a[1] == kAccess) {
+    if (entry.result == "0") {
+      if (entry.call == "RegCreateKeyExA") condensed.push_back(KeyCreated());
+      writes[a[2]];
+      return true;
+    }
+    // Every save opens the key; when the key is gone or refuses writing, the
+    // open fails and nothing is written.
+    bool refused =
+        entry.result == std::to_string(ERROR_FILE_NOT_FOUND) || entry.result == std::to_string(ERROR_ACCESS_DENIED);
+    return entry.call == "RegOpenKeyExA" && refused;
+  }
+  if (entry.call == "RegQueryValueExA" && held) return true;
+  if (entry.call == "RegSetValueExA" && held && a.size() == 4 && a[2] == "REG_DWORD" && entry.result == "0") {
+    writes[a[0]].push_back(a[1] + " " + a[3]);
+    return true;
+  }
+  if (entry.call == "RegCloseKey" && held && entry.result == "0") {
+    if (!writes[a[0]].empty()) condensed.push_back({Kind::Registry, "save", writes[a[0]], {}});
+    writes.erase(a[0]);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-void StoreSettings(int port, int freqId, int freq, int duty) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\PWM", 0, nullptr, REG_OPTION_NON_VOLATILE,
-                            KEY_READ | KEY_WRITE, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  const std::pair<const char*, int> values[] = {{"Port", port}, {"FreqID", freqId}, {"Freq", freq}, {"Value", duty}};
-  for (const auto& [name, value] : values) {
-    auto data = static_cast<DWORD>(value);
-    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
-  }
-  RegCloseKey(key);
-  winsim::GetJournal().Clear();
-}
+ProgramTest::ProgramTest() : FrameworkDesktopTest(R412_PROGRAM_RES_PATH, "R412_PWM_Utility.exe") {}
 
-std::optional<int> StoredValue(const char* name) {
-  HKEY key = OpenSettings(KEY_READ);
-  if (!key) return std::nullopt;
-  DWORD data = 0;
-  DWORD size = sizeof data;
-  DWORD type = 0;
-  LSTATUS status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS || type != REG_DWORD || size != 4) return std::nullopt;
-  return static_cast<int>(data);
-}
-
-bool SettingsKeyExists() {
-  HKEY key = OpenSettings(KEY_READ);
-  if (key) RegCloseKey(key);
-  return key != nullptr;
-}
-
-void DeleteSettingsKey() { RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\PWM"); }
-
-void ProgramTest::SetUp() {
-  winsim::Reset();
-  winsim::LoadModule(R412_PROGRAM_RES_PATH, "R412_PWM_Utility.exe");
-}
-
-void ProgramTest::TearDown() {
-  EXPECT_EQ(winsim::OpenRegistryHandles(), 0u) << "a registry handle was left open";
-  winsim::Reset();
-}
-
-void ProgramTest::Then(std::function<void()> step) { winsim::WhenIdle(std::move(step)); }
-
-void ProgramTest::RunProgram() {
+void RunProgram() {
   // The program's own application object is the one the entry point runs;
   // naming it here also links it in from the library.
   ASSERT_EQ(AfxGetApp(), &theApp);
   AfxWinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOW);
 }
 
-void ProgramTest::ShowPanelThenClearJournal() {
-  Then([] { winsim::user::DoubleClickTrayIcon(); });
-  ClearJournal();
+void StoreSettings(const StoredSettings& settings) {
+  ASSERT_TRUE(testing_support::WriteSettings(settings));
+  winsim::GetJournal().Clear();
 }
 
-void ProgramTest::ClearJournal() {
-  Then([] { winsim::GetJournal().Clear(); });
+void ShowPanel() { winsim::user::DoubleClickTrayIcon(); }
+void ClearJournal() { winsim::GetJournal().Clear(); }
+
+std::vector<Entry> DeviceAndSettings() {
+  std::vector<Entry> condensed;
+  std::map<std::string, std::vector<std::string>> writes;
+  for (const Entry& entry : winsim::GetJournal().Entries()) {
+    if (entry.kind == Kind::Sdk || (entry.kind == Kind::Registry && !Condense(entry, writes, condensed))) {
+      condensed.push_back(entry);
+    }
+  }
+  for (const auto& [handle, pending] : writes) condensed.push_back({Kind::Registry, "never closed", {handle}, {}});
+  return condensed;
+}
+
+Entry Init() { return {Kind::Sdk, "ZETPWMInit", {}, {}}; }
+
+Entry Call(int port, int enable, int freq, int duty) {
+  return {Kind::Sdk,
+          "ZETPWM",
+          {std::to_string(port), std::to_string(enable), std::to_string(freq), std::to_string(duty)},
+          {}};
+}
+
+Entry Save(int portIndex, int freqIndex, int freq, int duty) {
+  return {Kind::Registry,
+          "save",
+          {std::string(kPortValue) + " " + std::to_string(portIndex),
+           std::string(kFreqIdValue) + " " + std::to_string(freqIndex),
+           std::string(kFreqValue) + " " + std::to_string(freq), std::string(kDutyValue) + " " + std::to_string(duty)},
+          {}};
+}
+
+Entry Save(const StoredSettings& s) { return Save(s.portIndex, s.freqIndex, s.freq, s.duty); }
+
+Entry KeyCreated() { return {Kind::Registry, "key created", {}, {}}; }
+
+Entry KeyNotCreated(LSTATUS error) {
+  return {Kind::Registry, "RegCreateKeyExA", {kKeyPath, kAccess, "-"}, std::to_string(error)};
+}
+
+Entry KeyDeleted() { return {Kind::Registry, "RegDeleteKeyA", {kKeyPath}, "0"}; }
+
+std::vector<Entry> MenuMarks(int checked) {
+  std::vector<Entry> marks;
+  for (int i = 0; i < 5; ++i) {
+    marks.push_back({Kind::Menu,
+                     "CheckMenuItem",
+                     {std::to_string(ID_TRAY_DUTYCYCLE0 + i), i == checked ? "MF_CHECKED" : "MF_UNCHECKED"},
+                     {}});
+  }
+  return marks;
 }
 
 HWND Panel() { return FindWindowA(nullptr, "R412 PWM Control"); }
-
 HWND Item(int id) { return GetDlgItem(Panel(), id); }
+
+PanelSnapshot ReadPanel() {
+  return testing_support::ReadPanel(Panel(),
+                                    [](HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+                                      if (!IsWindow(control)) return false;
+                                      result = SendMessageA(control, message, wParam, lParam);
+                                      return true;
+                                    });
+}
+
 bool Checked(int id) { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 bool Enabled(int id) { return IsWindowEnabled(Item(id)) != FALSE; }
 int Selection(int id) { return static_cast<int>(SendMessageA(Item(id), CB_GETCURSEL, 0, 0)); }
 int SliderPosition() { return static_cast<int>(SendMessageA(Item(IDC_DUTY_SLIDER), TBM_GETPOS, 0, 0)); }
-
 HWND ComboEdit(int id) { return GetWindow(Item(id), GW_CHILD); }
 
 std::string Text(int id) {

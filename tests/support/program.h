@@ -1,61 +1,72 @@
-// Running the real control panel on winsim: its compiled resources, the user's
-// steps while it waits, and the journal condensed into what the board and the
-// settings store receive.
+// Running the real control panel on winsim: its compiled resources, the steps
+// of the user while it waits, and the journal condensed into what the board
+// and the settings store receive. Everything a test of the program needs,
+// also one that drives it one action at a time and looks after each.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <windows.h>
 
+#include "framework_test.h"
+#include "panel_snapshot.h"
+#include "sequence.h"
+#include "settings.h"
+#include "settings_key.h"
+#include "steps.h"
 #include "winsim/journal.h"
 
 namespace program_test {
 
+using testing_support::Ending;
+using testing_support::kNoPreset;
+using testing_support::PanelSnapshot;
+using testing_support::RunWithSteps;
+using testing_support::Step;
+
+// A fresh desktop with the program's resources, and the end checks.
+class ProgramTest : public testing_support::FrameworkDesktopTest {
+ protected:
+  ProgramTest();
+};
+
+// Runs the program (theApp through the framework's entry point) until its
+// dialog ends or winsim ends its loop; for RunWithSteps.
+void RunProgram();
+
+// Settings stored before a start, behind the program's back; the journal
+// starts afresh afterwards.
+void StoreSettings(const StoredSettings& settings);
+
+// Steps.
+void ShowPanel();     // the tray icon double-clicked
+void ClearJournal();  // forget what happened so far
+
+// The journal as the board and the settings store see it: SDK calls, the
+// settings key's creation, and each open-write-close of the key as one Save
+// (its writes in order). Reads and refused opens leave no entry. Any other
+// registry entry (a failed write, a write to an unknown handle, another key,
+// a refused creation) appears as it is, so a comparison fails on it.
+std::vector<winsim::Entry> DeviceAndSettings();
+
 // Expected entries.
-winsim::Entry Init();                                          // ZETPWMInit
-winsim::Entry Call(int port, int enable, int freq, int duty);  // ZETPWM ...
-winsim::Entry Save(int port, int freqId, int freq, int duty);  // the four values, written in this order
-winsim::Entry KeyCreated();                                    // the settings key made by a first start
+winsim::Entry Init();                                                  // ZETPWMInit
+winsim::Entry Call(int port, int enable, int freq, int duty);          // ZETPWM ...
+winsim::Entry Save(int portIndex, int freqIndex, int freq, int duty);  // the four values, in this order
+winsim::Entry Save(const StoredSettings& settings);
+winsim::Entry KeyCreated();                  // the settings key made by a first start
+winsim::Entry KeyNotCreated(LSTATUS error);  // RegCreateKeyExA of the settings key, refused
+winsim::Entry KeyDeleted();                  // the settings key deleted (by a test, behind the program's back)
 // The five CheckMenuItem calls that mark preset `checked` (0..4) in the tray menu.
 std::vector<winsim::Entry> MenuMarks(int checked);
 
-// The journal as the board and the settings store see it: SDK calls, the key's
-// creation, and each open-write-close of the settings key as one Save (in the
-// order of its writes). Reads and refused opens leave no entry.
-std::vector<winsim::Entry> DeviceAndSettings();
-
-// The settings a test stores before the program starts.
-void StoreSettings(int port, int freqId, int freq, int duty);
-std::optional<int> StoredValue(const char* name);
-bool SettingsKeyExists();
-void DeleteSettingsKey();
-
-// A fresh winsim with the program's resources loaded.
-class ProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // Queues a step that runs the next time the program waits for input.
-  void Then(std::function<void()> step);
-  // Runs the program (theApp through the entry point) until its dialog ends
-  // or no step is left.
-  void RunProgram();
-  // Steps that bring the panel out of the tray and then forget what start-up
-  // did, so that a test's journal holds only its own actions.
-  void ShowPanelThenClearJournal();
-  // A step that forgets what happened so far.
-  void ClearJournal();
-};
-
-// The running control panel, for use inside steps.
+// The running control panel.
 HWND Panel();
 HWND Item(int id);
+PanelSnapshot ReadPanel();
 bool Checked(int id);
 bool Enabled(int id);
 int Selection(int id);

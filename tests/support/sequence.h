@@ -1,9 +1,10 @@
-// Comparing journal sequences in tests: a failure prints the expected and the
-// actual sequence side by side.
+// Comparing sequences in host tests: journal entries field by field, or lines
+// of text; a failure prints both sequences side by side.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "winsim/journal.h"
@@ -12,6 +13,8 @@ namespace testing_support {
 
 ::testing::AssertionResult SameSequence(const std::vector<winsim::Entry>& expected,
                                         const std::vector<winsim::Entry>& actual);
+::testing::AssertionResult SameSequence(const std::vector<std::string>& expected,
+                                        const std::vector<std::string>& actual);
 
 }  // namespace testing_support
 

@@ -69,20 +69,31 @@ TEST_F(TrayTest, NullIconChangesNothing) {
   EXPECT_EQ(icon, dialog.m_nid.hIcon);
 }
 
+struct TipRow {
+  const char* name;
+  size_t length;
+};
+void PrintTo(const TipRow& row, std::ostream* out) { *out << row.name; }
+
+const TipRow kTips[] = {
+    {"empty", 0}, {"14 characters", 14}, {"127 characters", 127}, {"128 characters", 128}, {"200 characters", 200},
+};
+
+using TipTest = TrayTableTest<TipRow>;
+
 // Our choice: a tip longer than the record's 127 characters is cut there.
-TEST_F(TrayTest, TipIsCutAtTheRecordsLength) {
-  for (size_t length : {0u, 14u, 127u, 128u, 200u}) {
-    SCOPED_TRACE(length);
-    std::string text;
-    for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
-    TrayTestDialog dialog;
+TEST_P(TipTest, TipIsCutAtTheRecordsLength) {
+  std::string text;
+  for (size_t i = 0; i < GetParam().length; ++i) text += static_cast<char>('a' + i % 26);
+  TrayTestDialog dialog;
 
-    dialog.SetTrayTip(text.c_str());
+  dialog.SetTrayTip(text.c_str());
 
-    EXPECT_EQ(text.substr(0, 127), Tip(dialog.m_nid));
-    EXPECT_EQ(UINT(NIF_MESSAGE | NIF_TIP), dialog.m_nid.uFlags);
-  }
+  EXPECT_EQ(text.substr(0, 127), Tip(dialog.m_nid));
+  EXPECT_EQ(UINT(NIF_MESSAGE | NIF_TIP), dialog.m_nid.uFlags);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lengths, TipTest, ::testing::ValuesIn(kTips), RowName<TipRow>);
 
 TEST_F(TrayTest, NullTipIsIgnored) {
   TrayTestDialog dialog;

@@ -1,31 +1,14 @@
 #include "tray_fixture.h"
 
-#include <afxstate.h>
-
 using winsim::Entry;
 using winsim::Kind;
 
-void TrayTest::SetUp() {
-  winsim::Reset();
-  winsim::LoadModule(R412_PROGRAM_RES_PATH, "R412_PWM_Utility.exe");
-}
-
-void TrayTest::TearDown() {
-  // Window handles are reused after a reset: no object may still hold one.
-  AfxDeleteTempMap();
-  EXPECT_TRUE(AfxGetState().permanentWindows.empty()) << "a window object still holds its window";
-  winsim::Reset();
-}
-
-INT_PTR TrayTest::Run(TrayTestDialog& dialog, const std::vector<std::function<void()>>& steps) {
-  winsim::WhenIdle([&dialog] {
+INT_PTR TrayTest::Run(TrayTestDialog& dialog, std::vector<Step> steps, testing_support::Ending ending) {
+  steps.insert(steps.begin(), [&dialog] {
     winsim::GetJournal().Clear();
     dialog.m_log.clear();
   });
-  for (const auto& step : steps) winsim::WhenIdle(step);
-  INT_PTR result = dialog.DoModal();
-  EXPECT_EQ(0u, winsim::PendingIdleSteps()) << "the dialog ended before all its steps ran";
-  return result;
+  return testing_support::RunWithSteps([&dialog] { return dialog.DoModal(); }, std::move(steps), ending);
 }
 
 LRESULT Notify(TrayTestDialog& dialog, WPARAM id, LPARAM message) {
@@ -36,10 +19,12 @@ void Minimise(TrayTestDialog& dialog) { dialog.PostMessage(WM_SYSCOMMAND, SC_MIN
 
 std::vector<Entry> Seen() { return winsim::GetJournal().Only({Kind::Window, Kind::Shell, Kind::Menu}); }
 
-Entry Shell(const char* command, bool ok) {
-  return {Kind::Shell, std::string("Shell_NotifyIconA ") + command + " id 1 -> " + (ok ? "1" : "0")};
+Entry Shell(const char* command, bool ok) { return {Kind::Shell, "Shell_NotifyIconA", {command, "1"}, ok ? "1" : "0"}; }
+
+Entry Window(const char* what) { return {Kind::Window, what, {"About R412 PWM Control"}, {}}; }
+
+Entry PopupOpened(int x, int y) {
+  return {Kind::Menu, "popup menu opened", {std::to_string(x), std::to_string(y)}, {}};
 }
 
-Entry Window(const char* what) { return {Kind::Window, std::string("\"About R412 PWM Control\" ") + what}; }
-
-Entry Menu(const std::string& what) { return {Kind::Menu, what}; }
+Entry PopupClosed(UINT choice) { return {Kind::Menu, "popup menu closed", {}, std::to_string(choice)}; }

@@ -29,50 +29,67 @@ const Callback kCallbacks[] = {
     {"icon 0, mouse move", 0, WM_MOUSEMOVE, nullptr, 0},
 };
 
+void PrintTo(const Callback& row, std::ostream* out) { *out << row.name; }
+
+using CallbackTest = TrayTableTest<Callback>;
+
 // The dialog is shown and has no tray menu, so the default bodies of the
 // operations change nothing here.
-TEST_F(TrayTest, CallbackExchangesDataThenCallsTheOperationWithTheCursor) {
+TEST_P(CallbackTest, ExchangesDataThenCallsTheOperationWithTheCursor) {
+  const Callback& row = GetParam();
   TrayTestDialog dialog;
+  LRESULT result = -99;
+  std::vector<std::string> log;
+  bool cursorReadable = false;
+  std::vector<winsim::Entry> seen;
   Run(dialog, {[&] {
-        int x = 100;
-        for (const Callback& row : kCallbacks) {
-          SCOPED_TRACE(row.name);
-          dialog.m_log.clear();
-          winsim::user::MoveCursor(x, 700 - x);
-          // Armed so that a read of the cursor shows: it then reads as (0, 0).
-          if (!row.operation) winsim::FailNextGetCursorPos();
-
-          EXPECT_EQ(row.result, Notify(dialog, row.id, row.message));
-
-          std::vector<std::string> expected = {kExchange};
-          if (row.operation) expected.push_back(Operation(row.operation, x, 700 - x));
-          EXPECT_EQ(expected, dialog.m_log);
-          POINT cursor;
-          if (!row.operation) {
-            EXPECT_FALSE(GetCursorPos(&cursor)) << "the cursor was read";
-          }
-          x += 10;
-        }
-        EXPECT_SEQUENCE(std::vector<winsim::Entry>{}, Seen());
+        winsim::user::MoveCursor(130, 570);
+        // Armed so that a read of the cursor shows: it then reads as (0, 0).
+        if (!row.operation) winsim::FailNextGetCursorPos();
+        result = Notify(dialog, row.id, row.message);
+        log = dialog.m_log;
+        POINT cursor;
+        cursorReadable = GetCursorPos(&cursor) != FALSE;
+        seen = Seen();
       }});
+
+  EXPECT_EQ(row.result, result);
+  std::vector<std::string> expected = {kExchange};
+  if (row.operation) expected.push_back(Operation(row.operation, 130, 570));
+  EXPECT_SEQUENCE(expected, log);
+  if (!row.operation) {
+    EXPECT_FALSE(cursorReadable) << "the cursor was read";
+  }
+  EXPECT_SEQUENCE(std::vector<winsim::Entry>{}, seen);
 }
 
-TEST_F(TrayTest, UnreadableCursorGivesTheOperationTheOrigin) {
+INSTANTIATE_TEST_SUITE_P(Callbacks, CallbackTest, ::testing::ValuesIn(kCallbacks), RowName<Callback>);
+
+std::vector<Callback> WithAnOperation() {
+  std::vector<Callback> rows;
+  for (const Callback& row : kCallbacks) {
+    if (row.operation) rows.push_back(row);
+  }
+  return rows;
+}
+
+using UnreadableCursorTest = TrayTableTest<Callback>;
+
+TEST_P(UnreadableCursorTest, GivesTheOperationTheOrigin) {
+  const Callback& row = GetParam();
   TrayTestDialog dialog;
+  std::vector<std::string> log;
   Run(dialog, {[&] {
         winsim::user::MoveCursor(320, 240);
-        for (const Callback& row : kCallbacks) {
-          if (!row.operation) continue;
-          SCOPED_TRACE(row.name);
-          dialog.m_log.clear();
-          winsim::FailNextGetCursorPos();
-
-          Notify(dialog, row.id, row.message);
-
-          EXPECT_EQ((std::vector<std::string>{kExchange, Operation(row.operation, 0, 0)}), dialog.m_log);
-        }
+        winsim::FailNextGetCursorPos();
+        Notify(dialog, row.id, row.message);
+        log = dialog.m_log;
       }});
+
+  EXPECT_SEQUENCE((std::vector<std::string>{kExchange, Operation(row.operation, 0, 0)}), log);
 }
+
+INSTANTIATE_TEST_SUITE_P(Callbacks, UnreadableCursorTest, ::testing::ValuesIn(WithAnOperation()), RowName<Callback>);
 
 // A failed validation shows its own message (none here) and is otherwise
 // ignored: the callback is handled all the same.

@@ -16,8 +16,8 @@ enum class Act {
   KeepOutOfTray,  // m_bMinimizeToTray cleared
 };
 
-std::vector<std::function<void()>> Steps(TrayTestDialog& dialog, const std::vector<Act>& acts) {
-  std::vector<std::function<void()>> steps;
+std::vector<Step> Steps(TrayTestDialog& dialog, const std::vector<Act>& acts) {
+  std::vector<Step> steps;
   for (Act act : acts) {
     steps.push_back([&dialog, act] {
       switch (act) {
@@ -39,6 +39,7 @@ struct Transition {
   bool inTray;
   bool iconic;
 };
+void PrintTo(const Transition& row, std::ostream* out) { *out << row.name; }
 
 const Transition kTransitions[] = {
     {"minimise while shown", {Act::Minimise}, {Shell("NIM_ADD", true), Window("hidden")}, false, true, false},
@@ -88,61 +89,81 @@ const Transition kTransitions[] = {
      false},
 };
 
-TEST_F(TrayTest, MinimiseAndDoubleClickMoveBetweenShownAndTray) {
-  for (const Transition& row : kTransitions) {
-    SCOPED_TRACE(row.name);
-    SetUp();
-    TrayTestDialog dialog;
-    std::vector<Entry> seen;
-    bool visible = false, inTray = false, iconic = false;
-    size_t icons = 0;
-    std::vector<std::function<void()>> steps = Steps(dialog, row.acts);
-    steps.push_back([&] {
-      seen = Seen();
-      visible = dialog.IsWindowVisible();
-      iconic = dialog.IsIconic();
-      inTray = dialog.m_bInTray;
-      icons = winsim::TrayIcons().size();
-    });
+using TransitionTest = TrayTableTest<Transition>;
 
-    Run(dialog, steps);
+TEST_P(TransitionTest, MinimiseAndDoubleClickMoveBetweenShownAndTray) {
+  const Transition& row = GetParam();
+  TrayTestDialog dialog;
+  std::vector<Entry> seen;
+  bool visible = false, inTray = false, iconic = false;
+  size_t icons = 0;
+  std::vector<Step> steps = Steps(dialog, row.acts);
+  steps.push_back([&] {
+    seen = Seen();
+    visible = dialog.IsWindowVisible();
+    iconic = dialog.IsIconic();
+    inTray = dialog.m_bInTray;
+    icons = winsim::TrayIcons().size();
+  });
 
-    EXPECT_SEQUENCE(row.expected, seen);
-    EXPECT_EQ(row.visible, visible);
-    EXPECT_EQ(row.inTray, inTray);
-    EXPECT_EQ(row.iconic, iconic);
-    EXPECT_EQ(row.inTray ? 1u : 0u, icons);
-  }
+  Run(dialog, steps);
+
+  EXPECT_SEQUENCE(row.expected, seen);
+  EXPECT_EQ(row.visible, visible);
+  EXPECT_EQ(row.inTray, inTray);
+  EXPECT_EQ(row.iconic, iconic);
+  EXPECT_EQ(row.inTray ? 1u : 0u, icons);
 }
+
+INSTANTIATE_TEST_SUITE_P(Transitions, TransitionTest, ::testing::ValuesIn(kTransitions), RowName<Transition>);
+
+struct SystemCommand {
+  std::string name;
+  UINT command;
+  bool toTray;
+  // The close command's default processing ends the dialog (IDCANCEL).
+  testing_support::Ending ending = testing_support::Ending::StillWaiting;
+};
+void PrintTo(const SystemCommand& row, std::ostream* out) { *out << row.name; }
+
+std::vector<SystemCommand> SystemCommands() {
+  std::vector<SystemCommand> rows = {{"SC_MAXIMIZE", SC_MAXIMIZE, false},
+                                     {"SC_CLOSE", SC_CLOSE, false, testing_support::Ending::ByItself},
+                                     {"SC_RESTORE", SC_RESTORE, false}};
+  for (UINT low = 0; low < 16; ++low)
+    rows.push_back({"SC_MINIMIZE plus " + std::to_string(low), SC_MINIMIZE + low, true});
+  return rows;
+}
+
+using SystemCommandTest = TrayTableTest<SystemCommand>;
 
 // Only the minimise command, with any of the low four bits, goes to the tray;
 // every other system command gets the default processing.
-TEST_F(TrayTest, OnlyTheMinimiseCommandGoesToTheTray) {
-  std::vector<std::pair<UINT, bool>> commands = {{SC_MAXIMIZE, false}, {SC_CLOSE, false}, {SC_RESTORE, false}};
-  for (UINT low = 0; low < 16; ++low) commands.push_back({SC_MINIMIZE + low, true});
-  for (const auto& [command, toTray] : commands) {
-    SCOPED_TRACE(::testing::Message() << "system command 0x" << std::hex << command);
-    SetUp();
-    TrayTestDialog dialog;
-    std::vector<std::string> log;
-    std::vector<Entry> shell;
-    Run(dialog, {[&] {
-          ::SendMessageA(dialog.m_hWnd, WM_SYSCOMMAND, command, 0);
-          log = dialog.m_log;
-          shell = winsim::GetJournal().Only({winsim::Kind::Shell});
-        }});
+TEST_P(SystemCommandTest, OnlyTheMinimiseCommandGoesToTheTray) {
+  const SystemCommand& row = GetParam();
+  TrayTestDialog dialog;
+  std::vector<std::string> log;
+  std::vector<Entry> shell;
+  Run(dialog, {[&] {
+        ::SendMessageA(dialog.m_hWnd, WM_SYSCOMMAND, row.command, 0);
+        log = dialog.m_log;
+        shell = winsim::GetJournal().Only({winsim::Kind::Shell});
+      }},
+      row.ending);
 
-    bool reachedDefault = std::count(log.begin(), log.end(), DefaultSysCommand(command)) == 1;
-    EXPECT_EQ(!toTray, reachedDefault);
-    EXPECT_SEQUENCE(toTray ? std::vector<Entry>{Shell("NIM_ADD", true)} : std::vector<Entry>{}, shell);
-  }
+  bool reachedDefault = std::count(log.begin(), log.end(), DefaultSysCommand(row.command)) == 1;
+  EXPECT_EQ(!row.toTray, reachedDefault);
+  EXPECT_SEQUENCE(row.toTray ? std::vector<Entry>{Shell("NIM_ADD", true)} : std::vector<Entry>{}, shell);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, SystemCommandTest, ::testing::ValuesIn(SystemCommands()), RowName<SystemCommand>);
 
 struct Ending {
   const char* name;
   std::vector<Act> acts;
   std::vector<Entry> shell;  // from the first act to the destroyed window
 };
+void PrintTo(const Ending& row, std::ostream* out) { *out << row.name; }
 
 const Ending kEndings[] = {
     {"shown", {}, {}},
@@ -156,20 +177,21 @@ const Ending kEndings[] = {
     {"shown after a failed NIM_ADD", {Act::FailShell, Act::Minimise}, {Shell("NIM_ADD", false)}},
 };
 
+using DestructionTest = TrayTableTest<Ending>;
+
 // Destroying the window removes the icon exactly when it is in the tray.
-TEST_F(TrayTest, DestructionRemovesTheIconOnlyFromTheTray) {
-  for (const Ending& row : kEndings) {
-    SCOPED_TRACE(row.name);
-    SetUp();
-    TrayTestDialog dialog;
+TEST_P(DestructionTest, DestructionRemovesTheIconOnlyFromTheTray) {
+  const Ending& row = GetParam();
+  TrayTestDialog dialog;
 
-    Run(dialog, Steps(dialog, row.acts));
+  Run(dialog, Steps(dialog, row.acts));
 
-    EXPECT_EQ(nullptr, dialog.m_hWnd);
-    EXPECT_SEQUENCE(row.shell, winsim::GetJournal().Only({winsim::Kind::Shell}));
-    EXPECT_TRUE(winsim::TrayIcons().empty());
-  }
+  EXPECT_EQ(nullptr, dialog.m_hWnd);
+  EXPECT_SEQUENCE(row.shell, winsim::GetJournal().Only({winsim::Kind::Shell}));
+  EXPECT_TRUE(winsim::TrayIcons().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(States, DestructionTest, ::testing::ValuesIn(kEndings), RowName<Ending>);
 
 struct Popup {
   const char* name;
@@ -177,6 +199,7 @@ struct Popup {
   LPARAM message;
   UINT choice;  // 0: closed without a choice
 };
+void PrintTo(const Popup& row, std::ostream* out) { *out << row.name; }
 
 const Popup kPopups[] = {
     {"right button in the tray, an item chosen", true, WM_RBUTTONDOWN, ID_TRAY_DUTYCYCLE75},
@@ -188,52 +211,50 @@ const Popup kPopups[] = {
 // The dialog comes to the foreground and the first popup of the tray menu
 // opens at the cursor; the choice arrives as WM_COMMAND, and WM_NULL is posted
 // after the menu closes. Neither the window nor the tray state changes.
-TEST_F(TrayTest, RightClickOpensTheTrayMenuAtTheCursor) {
-  for (const Popup& row : kPopups) {
-    SCOPED_TRACE(row.name);
-    SetUp();
-    TrayTestDialog dialog;
-    ASSERT_TRUE(dialog.SetTrayMenu(IDR_TRAY_MENU));
-    std::vector<std::string> logWhileSent, log;
-    std::vector<Entry> seen;
-    bool visible = false, inTray = false;
-    std::vector<std::function<void()>> steps;
-    if (row.inTray) steps.push_back([&] { Minimise(dialog); });
-    steps.push_back([&] {
-      winsim::GetJournal().Clear();
-      dialog.m_log.clear();
-      winsim::user::MoveCursor(640, 470);
-      if (row.choice) {
-        winsim::user::ChooseMenuItem(row.choice);
-      } else {
-        winsim::user::DismissMenu();
-      }
-      Notify(dialog, 1, row.message);
-      logWhileSent = dialog.m_log;
-    });
-    steps.push_back([&] {
-      log = dialog.m_log;
-      seen = Seen();
-      visible = dialog.IsWindowVisible();
-      inTray = dialog.m_bInTray;
-    });
+using PopupTest = TrayTableTest<Popup>;
 
-    Run(dialog, steps);
+TEST_P(PopupTest, RightClickOpensTheTrayMenuAtTheCursor) {
+  const Popup& row = GetParam();
+  TrayTestDialog dialog;
+  ASSERT_TRUE(dialog.SetTrayMenu(IDR_TRAY_MENU));
+  std::vector<std::string> logWhileSent, log;
+  std::vector<Entry> seen;
+  bool visible = false, inTray = false;
+  std::vector<Step> steps;
+  if (row.inTray) steps.push_back([&] { Minimise(dialog); });
+  steps.push_back([&] {
+    winsim::GetJournal().Clear();
+    dialog.m_log.clear();
+    winsim::user::MoveCursor(640, 470);
+    if (row.choice) {
+      winsim::user::ChooseMenuItem(row.choice);
+    } else {
+      winsim::user::DismissMenu();
+    }
+    Notify(dialog, 1, row.message);
+    logWhileSent = dialog.m_log;
+  });
+  steps.push_back([&] {
+    log = dialog.m_log;
+    seen = Seen();
+    visible = dialog.IsWindowVisible();
+    inTray = dialog.m_bInTray;
+  });
 
-    std::string closed =
-        row.choice ? "popup menu closed: chose " + std::to_string(row.choice) : "popup menu closed without a choice";
-    EXPECT_SEQUENCE(
-        (std::vector<Entry>{Window("brought to the foreground"), Menu("popup menu opened at 640,470"), Menu(closed)}),
-        seen);
-    std::vector<std::string> expected = {kExchange, Operation("OnTrayRButtonDown", 640, 470)};
-    EXPECT_EQ(expected, logWhileSent);
-    if (row.choice) expected.push_back(Command(row.choice));
-    expected.push_back(kNull);
-    EXPECT_EQ(expected, log);
-    EXPECT_EQ(!row.inTray, visible);
-    EXPECT_EQ(row.inTray, inTray);
-  }
+  Run(dialog, steps);
+
+  EXPECT_SEQUENCE(
+      (std::vector<Entry>{Window("brought to the foreground"), PopupOpened(640, 470), PopupClosed(row.choice)}), seen);
+  std::vector<std::string> expected = {kExchange, Operation("OnTrayRButtonDown", 640, 470)};
+  EXPECT_SEQUENCE(expected, logWhileSent);
+  if (row.choice) expected.push_back(Command(row.choice));
+  expected.push_back(kNull);
+  EXPECT_SEQUENCE(expected, log);
+  EXPECT_EQ(!row.inTray, visible);
+  EXPECT_EQ(row.inTray, inTray);
 }
+
+INSTANTIATE_TEST_SUITE_P(Popups, PopupTest, ::testing::ValuesIn(kPopups), RowName<Popup>);
 
 // Our choice: without a tray menu there is nothing to show, and nothing happens.
 TEST_F(TrayTest, RightClickWithoutATrayMenuDoesNothing) {

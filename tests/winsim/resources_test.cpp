@@ -1,5 +1,7 @@
 // Resources read from the .res that windres compiles from winsim_test.rc.
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,31 +42,37 @@ TEST_F(WinsimTest, DialogTemplateIsFoundAndParsed) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND), GetLastError());
 }
 
-TEST_F(WinsimTest, LoadStringReadsTheStringTable) {
-  struct Case {
-    UINT id;
-    int buffer;
-    int length;
-    const char* text;
-  };
-  const Case kCases[] = {
-      {101, 64, 16, "&About winsim..."},
-      {17, 64, 9, "seventeen"},
-      {101, 6, 5, "&Abou"},
-      {102, 64, 0, ""},
-      {5000, 64, 0, ""},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.id);
-    char text[64];
-    std::memset(text, 'x', sizeof text);
-    EXPECT_EQ(c.length, LoadStringA(GetModuleHandleA(nullptr), c.id, text, c.buffer));
-    EXPECT_STREQ(c.text, text);
-  }
+struct StringRow {
+  const char* name;
+  UINT id;
+  int buffer;
+  int length;
+  const char* text;
+};
+void PrintTo(const StringRow& row, std::ostream* out) { *out << row.name; }
+
+const StringRow kStrings[] = {
+    {"101 in the seventh block", 101, 64, 16, "&About winsim..."},
+    {"17 in the second block", 17, 64, 9, "seventeen"},
+    {"cut to the buffer", 101, 6, 5, "&Abou"},
+    {"absent from its block", 102, 64, 0, ""},
+    {"in no block", 5000, 64, 0, ""},
+};
+
+class LoadStringTest : public WinsimTest, public ::testing::WithParamInterface<StringRow> {};
+
+TEST_P(LoadStringTest, ReadsTheStringTable) {
+  const StringRow& row = GetParam();
+  char text[64];
+  std::memset(text, 'x', sizeof text);
+  EXPECT_EQ(row.length, LoadStringA(GetModuleHandleA(nullptr), row.id, text, row.buffer));
+  EXPECT_STREQ(row.text, text);
 }
 
+INSTANTIATE_TEST_SUITE_P(Strings, LoadStringTest, ::testing::ValuesIn(kStrings), RowName<StringRow>);
+
 TEST_F(WinsimTest, LoadMenuBuildsThePopupFromTheTemplate) {
-  HMENU menu = LoadMenuW(GetModuleHandleA(nullptr), MAKEINTRESOURCEW(130));
+  HMENU menu = LoadMenuW(GetModuleHandleA(nullptr), MAKEINTRESOURCEW(kMenu));
   ASSERT_NE(nullptr, menu);
   EXPECT_EQ(1, GetMenuItemCount(menu));
   HMENU popup = GetSubMenu(menu, 0);
@@ -107,6 +115,93 @@ TEST_F(WinsimTest, DialogFromTheTemplateHasItsControls) {
   EXPECT_STREQ("winsim test", text);
   for (int id : {kRadioA, kRadioB, kSlider, kLabel, kList, kCheckBox, kEdit}) EXPECT_NE(nullptr, Item(id)) << id;
   EXPECT_EQ(100, SendMessageA(Item(kSlider), TBM_GETRANGEMAX, 0, 0));
+}
+
+// A .res file of one resource (type and name ordinals, `data` as it is),
+// after the empty entry that marks the format.
+std::string WriteResFile(const char* name, WORD type, WORD id, const std::vector<BYTE>& data) {
+  auto put = [](std::vector<BYTE>& out, uint64_t value, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) out.push_back(static_cast<BYTE>(value >> (8 * i)));
+  };
+  std::vector<BYTE> file;
+  auto entry = [&](WORD entryType, WORD entryId, const std::vector<BYTE>& entryData) {
+    put(file, static_cast<DWORD>(entryData.size()), 4);
+    put(file, 32, 4);  // the header's size
+    put(file, 0xFFFF, 2);
+    put(file, entryType, 2);
+    put(file, 0xFFFF, 2);
+    put(file, entryId, 2);
+    put(file, 0, 4);      // data version
+    put(file, 0x30, 2);   // memory flags
+    put(file, 0x409, 2);  // language
+    put(file, 0, 8);      // version, characteristics
+    file.insert(file.end(), entryData.begin(), entryData.end());
+    while (file.size() % 4) file.push_back(0);
+  };
+  entry(0, 0, {});
+  entry(type, id, data);
+  std::string path = ::testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  return path;
+}
+
+// A menu template whose last item's text runs past the end of the data.
+const std::vector<BYTE> kTruncatedMenu = {0, 0, 0, 0, 0x80, 0, 0x0A, 0x80, 'F', 0, 'i', 0};
+// A string table block whose string 1 says it is 9 characters long.
+const std::vector<BYTE> kTruncatedStrings = {0, 0, 9, 0, 'n', 0, 'i', 0};
+
+TEST_F(WinsimTest, WellFormedResourcesFromAFileOfOurOwn) {
+  const std::vector<BYTE> menu = {0, 0, 0, 0, 0x80, 0, 0x0A, 0x80, 'F', 0, 0, 0};
+  winsim::LoadModule(WriteResFile("menu.res", 4, 7, menu), "C:\\tests\\menu.exe");
+  HMENU loaded = LoadMenuW(GetModuleHandleA(nullptr), MAKEINTRESOURCEW(7));
+  ASSERT_NE(nullptr, loaded);
+  EXPECT_EQ(32778u, GetMenuItemID(loaded, 0));
+  DestroyMenu(loaded);
+}
+
+using MalformedResourceDeathTest = WinsimTest;
+
+// A resource that runs past its end stops the test, naming it.
+TEST_F(MalformedResourceDeathTest, TruncatedResourcesFailLoudly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::string menuFile = WriteResFile("truncated-menu.res", 4, 7, kTruncatedMenu);
+  EXPECT_DEATH(
+      {
+        winsim::LoadModule(menuFile, "C:\\tests\\menu.exe");
+        LoadMenuW(GetModuleHandleA(nullptr), MAKEINTRESOURCEW(7));
+      },
+      "LoadMenuW: menu 7 is truncated");
+  std::string stringFile = WriteResFile("truncated-strings.res", 6, 1, kTruncatedStrings);
+  EXPECT_DEATH(
+      {
+        winsim::LoadModule(stringFile, "C:\\tests\\strings.exe");
+        char text[16];
+        LoadStringA(GetModuleHandleA(nullptr), 1, text, sizeof text);
+      },
+      "LoadStringA: string table block 1 is truncated");
+  // The file itself cut in the middle of its second entry.
+  std::string whole = WriteResFile("whole.res", 4, 7, kTruncatedMenu);
+  std::string cut = ::testing::TempDir() + "cut.res";
+  {
+    std::ifstream in(whole, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(cut, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size() - 6));
+  }
+  EXPECT_DEATH(winsim::LoadModule(cut, "C:\\tests\\cut.exe"), "is truncated");
+}
+
+TEST_F(WinsimTest, TruncatedDialogTemplateDoesNotParse) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(100), RT_DIALOG);
+  ASSERT_NE(nullptr, found);
+  const void* data = LockResource(LoadResource(module, found));
+  DWORD size = SizeofResource(module, found);
+  winsim::DialogTemplate parsed;
+  for (DWORD cut : {DWORD(0), DWORD(10), size / 2, size - 1}) {
+    EXPECT_FALSE(winsim::ParseDialogTemplate(data, cut, &parsed)) << cut << " of " << size << " bytes";
+  }
+  EXPECT_TRUE(winsim::ParseDialogTemplate(data, size, &parsed));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // winsim: the user32 subset (windows, messages, dialogs, controls, menus,
-// resources, painting). Names, signatures and values are Windows' own.
+// resources, formatting, painting). Names, signatures and values are Windows' own.
 #pragma once
+
+#include <stdarg.h>
 
 #include "windef.h"
 
@@ -639,6 +641,9 @@ int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBuf
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
 BOOL WINAPI DestroyIcon(HICON hIcon);
+
+// Strings.
+int WINAPI wvsprintfA(LPSTR lpOut, LPCSTR lpFmt, va_list arglist);
 
 // Painting.
 HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);

@@ -1,6 +1,8 @@
 // The button control: push buttons, check boxes and radio buttons, with the
 // automatic kinds that check themselves before telling the parent.
-#include "state.h"
+#include "controls.h"
+#include "text.h"
+#include "window_manager.h"
 
 using namespace winsim;
 

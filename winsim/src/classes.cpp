@@ -1,12 +1,19 @@
-// The system's window classes: the standard controls, the dialog class, and
-// the common controls registered by InitCommonControlsEx.
-#include "state.h"
+// Window classes: registration and lookup, the system's classes (the standard
+// controls and the dialog class), and the common controls registered by
+// InitCommonControlsEx.
+#include <algorithm>
+#include <cstring>
+
+#include <commctrl.h>
+
+#include "controls.h"
+#include "text.h"
+#include "window_manager.h"
 
 using namespace winsim;
 
-namespace winsim {
-
 namespace {
+
 void AddSystemClass(const char* name, WNDPROC proc, int wndExtra) {
   WNDCLASSA wc{};
   wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
@@ -15,7 +22,10 @@ void AddSystemClass(const char* name, WNDPROC proc, int wndExtra) {
   wc.lpszClassName = name;
   RegisterClassA(&wc);
 }
+
 }  // namespace
+
+namespace winsim {
 
 void RegisterSystemClasses() {
   AddSystemClass("Button", ButtonProc, 0);
@@ -25,19 +35,66 @@ void RegisterSystemClasses() {
   AddSystemClass("#32770", DefDlgProcA, static_cast<int>(DWLP_USER + sizeof(LONG_PTR)));
 }
 
-void RegisterCommonControlClasses() {
-  if (S().commonControls) return;
-  S().commonControls = true;
-  AddSystemClass(TRACKBAR_CLASSA, TrackbarProc, 0);
-}
-
 }  // namespace winsim
 
 extern "C" {
 
+ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
+  if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
+  auto& classes = TheWindowManager().classes;
+  std::string key = Upper(wc->lpszClassName);
+  if (classes.count(key)) {
+    SetLastError(1410);  // ERROR_CLASS_ALREADY_EXISTS
+    return 0;
+  }
+  auto windowClass = std::make_unique<WindowClass>();
+  windowClass->name = wc->lpszClassName;
+  windowClass->proc = wc->lpfnWndProc;
+  windowClass->style = wc->style;
+  windowClass->wndExtra = wc->cbWndExtra;
+  windowClass->instance = wc->hInstance;
+  windowClass->icon = wc->hIcon;
+  classes[key] = std::move(windowClass);
+  return static_cast<ATOM>(0xC000 + classes.size());
+}
+
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
+  if (!wc || wc->cbSize != sizeof(WNDCLASSEXA)) return 0;
+  WNDCLASSA plain{wc->style, wc->lpfnWndProc, wc->cbClsExtra,    wc->cbWndExtra,   wc->hInstance,
+                  wc->hIcon, wc->hCursor,     wc->hbrBackground, wc->lpszMenuName, wc->lpszClassName};
+  return RegisterClassA(&plain);
+}
+
+BOOL WINAPI GetClassInfoA(HINSTANCE, LPCSTR lpClassName, LPWNDCLASSA lpWndClass) {
+  const auto& classes = TheWindowManager().classes;
+  auto it = classes.find(Upper(lpClassName ? lpClassName : ""));
+  if (it == classes.end()) return FALSE;
+  std::memset(lpWndClass, 0, sizeof(*lpWndClass));
+  lpWndClass->lpfnWndProc = it->second->proc;
+  lpWndClass->style = it->second->style;
+  lpWndClass->cbWndExtra = it->second->wndExtra;
+  lpWndClass->hInstance = it->second->instance;
+  lpWndClass->lpszClassName = lpClassName;
+  return TRUE;
+}
+
+int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window || nMaxCount <= 0) return 0;
+  const std::string& name = window->windowClass->name;
+  int count = std::min<int>(static_cast<int>(name.size()), nMaxCount - 1);
+  std::memcpy(lpClassName, name.data(), static_cast<size_t>(count));
+  lpClassName[count] = 0;
+  return count;
+}
+
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
   if (!picce || picce->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
-  if (picce->dwICC & ICC_BAR_CLASSES) RegisterCommonControlClasses();
+  WindowManager& manager = TheWindowManager();
+  if ((picce->dwICC & ICC_BAR_CLASSES) && !manager.commonControls) {
+    manager.commonControls = true;
+    AddSystemClass(TRACKBAR_CLASSA, TrackbarProc, 0);
+  }
   return TRUE;
 }
 

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "state.h"
+#include "controls.h"
+#include "text.h"
+#include "window_manager.h"
 
 using namespace winsim;
 

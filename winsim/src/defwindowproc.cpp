@@ -1,7 +1,7 @@
 // DefWindowProcA: the default processing of the messages the program meets.
 #include <cstring>
 
-#include "state.h"
+#include "window_manager.h"
 
 using namespace winsim;
 

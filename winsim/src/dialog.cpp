@@ -4,22 +4,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "state.h"
+#include "window_manager.h"
 #include "winsim/dialog_template.h"
+#include "winsim/journal.h"
 
 using namespace winsim;
 
 namespace {
 
 // Dialog units as measured under Wine: "MS Shell Dlg" 8 point maps 4 x 8 units
-// to 6 x 12 pixels; GetDialogBaseUnits reports 7 x 16. A dialog frame is 3
-// pixels on each side and the caption 19 pixels high.
+// to 6 x 12 pixels; GetDialogBaseUnits reports 7 x 16.
 constexpr int kShellDlgBaseX = 6;
 constexpr int kShellDlgBaseY = 12;
 constexpr int kSystemBaseX = 7;
 constexpr int kSystemBaseY = 16;
-constexpr int kFrameWidth = 6;
-constexpr int kFrameHeight = 6 + 19;
 
 // MulDiv: the product divided, rounded half away from zero.
 int Scale(int value, int numerator, int denominator) {
@@ -116,7 +114,8 @@ extern "C" {
 HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
                                        DLGPROC lpDialogFunc, LPARAM dwInitParam) {
   DialogTemplate tmpl;
-  if (!lpTemplate || !ParseDialogTemplate(lpTemplate, 0x10000, &tmpl)) return nullptr;
+  if (!lpTemplate) return nullptr;
+  if (!ParseDialogTemplate(lpTemplate, 0x10000, &tmpl)) Fatal("CreateDialogIndirectParamA: a malformed template");
   DialogInfo info;
   if (!(tmpl.style & DS_SETFONT)) {
     info.baseUnitX = kSystemBaseX;
@@ -129,11 +128,12 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTe
   auto mapY = [&](int units) { return Scale(units, info.baseUnitY, 8); };
 
   std::string className = tmpl.className.empty() ? "#32770" : tmpl.className;
-  SetPendingDialog(&info);
-  HWND dialog = CreateWindowExA(tmpl.exStyle, className.c_str(), tmpl.title.c_str(), tmpl.style & ~WS_VISIBLE,
-                                mapX(tmpl.x), mapY(tmpl.y), mapX(tmpl.cx) + kFrameWidth, mapY(tmpl.cy) + kFrameHeight,
-                                hWndParent, nullptr, hInstance, nullptr);
-  SetPendingDialog(nullptr);
+  TheWindowManager().pendingDialog = info;
+  HWND dialog =
+      CreateWindowExA(tmpl.exStyle, className.c_str(), tmpl.title.c_str(), tmpl.style & ~WS_VISIBLE, mapX(tmpl.x),
+                      mapY(tmpl.y), mapX(tmpl.cx) + 2 * kFrameThickness,
+                      mapY(tmpl.cy) + 2 * kFrameThickness + kCaptionHeight, hWndParent, nullptr, hInstance, nullptr);
+  TheWindowManager().pendingDialog.reset();
   if (!dialog) return nullptr;
   SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(lpDialogFunc));
   if (tmpl.style & DS_SETFONT) SendMessageA(dialog, WM_SETFONT, 1, 0);
@@ -350,13 +350,15 @@ BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect) {
 
 LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(kSystemBaseX, kSystemBaseY); }
 
+// The user answers every message box with its first button.
 int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
-  static const char* const kIcons[] = {"", " MB_ICONHAND", " MB_ICONQUESTION", " MB_ICONEXCLAMATION",
-                                       " MB_ICONASTERISK"};
+  static const char* const kIcons[] = {"no icon", "MB_ICONHAND", "MB_ICONQUESTION", "MB_ICONEXCLAMATION",
+                                       "MB_ICONASTERISK"};
   UINT icon = (uType & MB_ICONMASK) >> 4;
-  std::string text = "MessageBoxA " + Quoted(lpText ? lpText : "") + " caption " +
-                     Quoted(lpCaption ? lpCaption : "Error") + (icon < 5 ? kIcons[icon] : " (other icon)");
-  S().journal.Record(Kind::MessageBox, text);
+  TheJournal().Record({Kind::MessageBox,
+                       "MessageBoxA",
+                       {lpText ? lpText : "", lpCaption ? lpCaption : "Error", icon < 5 ? kIcons[icon] : "other icon"},
+                       {}});
   return IDOK;
 }
 

@@ -1,58 +1,10 @@
 #include "winsim/dialog_template.h"
 
-#include <cstring>
+#include "resource_reader.h"
 
 namespace winsim {
 
 namespace {
-
-class Reader {
- public:
-  Reader(const unsigned char* data, size_t size) : data_(data), size_(size) {}
-  bool ok() const { return ok_; }
-  template <typename T>
-  T Read() {
-    T value{};
-    if (pos_ + sizeof(T) > size_) {
-      ok_ = false;
-      return value;
-    }
-    std::memcpy(&value, data_ + pos_, sizeof(T));
-    pos_ += sizeof(T);
-    return value;
-  }
-  std::string ReadString() {
-    std::string text;
-    for (;;) {
-      WORD c = Read<WORD>();
-      if (!ok_ || c == 0) break;
-      text += c < 0x100 ? static_cast<char>(c) : '?';
-    }
-    return text;
-  }
-  // A name that is either absent, an ordinal or a string.
-  void ReadNameOrOrdinal(std::string* name, WORD* ordinal) {
-    WORD first = Read<WORD>();
-    if (first == 0) return;
-    if (first == 0xFFFF) {
-      *ordinal = Read<WORD>();
-      return;
-    }
-    pos_ -= sizeof(WORD);
-    *name = ReadString();
-  }
-  void AlignToDword() { pos_ = (pos_ + 3) & ~static_cast<size_t>(3); }
-  void Skip(size_t count) {
-    pos_ += count;
-    if (pos_ > size_) ok_ = false;
-  }
-
- private:
-  const unsigned char* data_;
-  size_t size_;
-  size_t pos_ = 0;
-  bool ok_ = true;
-};
 
 std::string PredefinedClass(WORD atom) {
   switch (atom) {
@@ -69,7 +21,7 @@ std::string PredefinedClass(WORD atom) {
 }  // namespace
 
 bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate* out) {
-  Reader in(static_cast<const unsigned char*>(data), size);
+  ResourceReader in(data, size);
   DialogTemplate result;
   WORD version = in.Read<WORD>();
   WORD signature = in.Read<WORD>();
@@ -80,8 +32,7 @@ bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate* out) {
     result.exStyle = in.Read<DWORD>();
     result.style = in.Read<DWORD>();
   } else {
-    Reader plain(static_cast<const unsigned char*>(data), size);
-    in = plain;
+    in.Seek(0);
     result.style = in.Read<DWORD>();
     result.exStyle = in.Read<DWORD>();
   }

@@ -1,11 +1,12 @@
 #include "winsim/journal.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace winsim {
 
-bool operator==(const Entry& a, const Entry& b) { return a.kind == b.kind && a.text == b.text; }
+bool operator==(const Entry& a, const Entry& b) {
+  return a.kind == b.kind && a.call == b.call && a.arguments == b.arguments && a.result == b.result;
+}
 
 const char* KindName(Kind kind) {
   switch (kind) {
@@ -21,11 +22,17 @@ const char* KindName(Kind kind) {
   return "?";
 }
 
-std::ostream& operator<<(std::ostream& out, const Entry& entry) {
-  return out << KindName(entry.kind) << ": " << entry.text;
+std::string ToString(const Entry& entry) {
+  std::string text = std::string(KindName(entry.kind)) + ": " + entry.call;
+  for (const std::string& argument : entry.arguments) {
+    bool quote = argument.empty() || argument.find(' ') != std::string::npos;
+    text += quote ? " \"" + argument + "\"" : " " + argument;
+  }
+  if (!entry.result.empty()) text += " -> " + entry.result;
+  return text;
 }
 
-void Journal::Record(Kind kind, std::string text) { entries_.push_back({kind, std::move(text)}); }
+std::ostream& operator<<(std::ostream& out, const Entry& entry) { return out << ToString(entry); }
 
 std::vector<Entry> Journal::Only(std::initializer_list<Kind> kinds) const {
   std::vector<Entry> result;
@@ -33,25 +40,6 @@ std::vector<Entry> Journal::Only(std::initializer_list<Kind> kinds) const {
     if (std::find(kinds.begin(), kinds.end(), entry.kind) != kinds.end()) result.push_back(entry);
   }
   return result;
-}
-
-std::string SideBySide(const std::vector<Entry>& expected, const std::vector<Entry>& actual) {
-  auto text = [](const std::vector<Entry>& list, size_t i) {
-    if (i >= list.size()) return std::string("-");
-    std::ostringstream out;
-    out << list[i];
-    return out.str();
-  };
-  size_t width = 8;
-  for (size_t i = 0; i < expected.size(); ++i) width = std::max(width, text(expected, i).size());
-  std::ostringstream out;
-  out << "   " << std::string("expected") << std::string(width - 8, ' ') << " | actual\n";
-  for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
-    std::string left = text(expected, i);
-    std::string right = text(actual, i);
-    out << (left == right ? "   " : "=> ") << left << std::string(width - left.size(), ' ') << " | " << right << "\n";
-  }
-  return out.str();
 }
 
 }  // namespace winsim

@@ -1,24 +1,33 @@
 // Menus: loading from resources, building, check marks, the system menu, and
 // popup menus, in which the test stands for the user's choice.
+#include "menus.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "state.h"
+#include "message_queue.h"
+#include "module.h"
+#include "resource_reader.h"
+#include "window_manager.h"
+#include "winsim/journal.h"
 
 using namespace winsim;
 
 namespace {
 
+constexpr WORD kMenuResource = 4;  // RT_MENU
+
 Menu* MenuOf(HMENU handle) {
-  auto it = S().menus.find(handle);
-  return it == S().menus.end() ? nullptr : it->second.get();
+  auto& menus = TheMenuTable().menus;
+  auto it = menus.find(handle);
+  return it == menus.end() ? nullptr : it->second.get();
 }
 
 HMENU NewMenu() {
-  Sim& sim = S();
-  HMENU handle = reinterpret_cast<HMENU>(sim.nextMenu);
-  sim.nextMenu += 4;
-  sim.menus[handle] = std::make_unique<Menu>();
+  MenuTable& table = TheMenuTable();
+  HMENU handle = reinterpret_cast<HMENU>(table.nextMenu);
+  table.nextMenu += 4;
+  table.menus[handle] = std::make_unique<Menu>();
   return handle;
 }
 
@@ -38,38 +47,24 @@ MenuItem* FindItem(HMENU handle, UINT item, UINT flags) {
   return nullptr;
 }
 
-// Reads a standard menu template; returns the position after the items read.
-size_t ParseItems(const std::vector<unsigned char>& data, size_t pos, HMENU menu) {
-  for (;;) {
-    if (pos + 2 > data.size()) Fatal("LoadMenu: truncated menu template");
-    WORD flags;
-    std::memcpy(&flags, data.data() + pos, 2);
-    pos += 2;
-    WORD id = 0;
-    if (!(flags & MF_POPUP)) {
-      std::memcpy(&id, data.data() + pos, 2);
-      pos += 2;
-    }
-    std::string text;
-    for (;;) {
-      WORD c;
-      std::memcpy(&c, data.data() + pos, 2);
-      pos += 2;
-      if (!c) break;
-      text += c < 0x100 ? static_cast<char>(c) : '?';
-    }
+// Reads the items of a standard menu template into `menu`, up to the item
+// marked MF_END; a popup's items follow the popup's own entry.
+void ReadItems(ResourceReader& in, HMENU menu) {
+  while (in.ok()) {
+    WORD flags = in.Read<WORD>();
+    WORD id = (flags & MF_POPUP) ? 0 : in.Read<WORD>();
     MenuItem item;
     item.flags = flags & ~(MF_END | MF_POPUP);
-    item.text = text;
+    item.text = in.ReadString();
     if (flags & MF_POPUP) {
       item.popup = NewMenu();
-      pos = ParseItems(data, pos, item.popup);
-    } else if (id == 0 && text.empty()) {
+      ReadItems(in, item.popup);
+    } else if (id == 0 && item.text.empty()) {
       item.flags |= MF_SEPARATOR;
     }
     item.id = id;
     MenuOf(menu)->items.push_back(item);
-    if (flags & MF_END) return pos;
+    if (flags & MF_END) return;
   }
 }
 
@@ -79,10 +74,13 @@ void DestroyRecursively(HMENU handle) {
   for (MenuItem& item : menu->items) {
     if (item.popup) DestroyRecursively(item.popup);
   }
-  S().menus.erase(handle);
+  TheMenuTable().menus.erase(handle);
 }
 
-std::string CheckName(UINT flags) { return (flags & MF_CHECKED) ? "MF_CHECKED" : "MF_UNCHECKED"; }
+std::string CheckFlags(UINT flags) {
+  return std::string((flags & MF_BYPOSITION) ? "MF_BYPOSITION|" : "") +
+         ((flags & MF_CHECKED) ? "MF_CHECKED" : "MF_UNCHECKED");
+}
 
 }  // namespace
 
@@ -93,16 +91,20 @@ HMENU WINAPI CreatePopupMenu(void) { return NewMenu(); }
 
 HMENU WINAPI LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName) {
   if (!hInstance || !IS_INTRESOURCE(lpMenuName)) return nullptr;
-  const Resource* resource =
-      FindResourceEntryById(static_cast<WORD>(reinterpret_cast<uintptr_t>(lpMenuName)), 4 /* RT_MENU */);
+  auto id = static_cast<WORD>(reinterpret_cast<uintptr_t>(lpMenuName));
+  const Resource* resource = FindResourceEntryById(id, kMenuResource);
   if (!resource) {
-    S().lastError = ERROR_RESOURCE_NAME_NOT_FOUND;
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
-  const std::vector<unsigned char>& data = resource->data;
-  if (data.size() < 4 || data[0] != 0 || data[1] != 0) Fatal("LoadMenuW: only standard menu templates");
+  ResourceReader in(resource->data.data(), resource->data.size());
+  WORD version = in.Read<WORD>();
+  WORD headerSize = in.Read<WORD>();
+  if (!in.ok() || version != 0) Fatal("LoadMenuW: menu " + std::to_string(id) + " is not a standard menu template");
+  in.Skip(headerSize);
   HMENU menu = NewMenu();
-  ParseItems(data, 4, menu);
+  ReadItems(in, menu);
+  if (!in.ok()) Fatal("LoadMenuW: menu " + std::to_string(id) + " is truncated");
   return menu;
 }
 
@@ -170,16 +172,13 @@ BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lp
 }
 
 DWORD WINAPI CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck) {
+  // Only a call that finds no item records its result (-1).
   MenuItem* item = FindItem(hMenu, uIDCheckItem, uCheck);
-  std::string where = (uCheck & MF_BYPOSITION) ? "position " : "";
-  if (!item) {
-    S().journal.Record(Kind::Menu, "CheckMenuItem " + where + std::to_string(uIDCheckItem) + " " + CheckName(uCheck) +
-                                       " (no such item)");
-    return 0xFFFFFFFF;
-  }
+  Entry entry{Kind::Menu, "CheckMenuItem", {std::to_string(uIDCheckItem), CheckFlags(uCheck)}, item ? "" : "-1"};
+  TheJournal().Record(entry);
+  if (!item) return 0xFFFFFFFF;
   DWORD previous = item->flags & MF_CHECKED;
   item->flags = (item->flags & ~MF_CHECKED) | (uCheck & MF_CHECKED);
-  S().journal.Record(Kind::Menu, "CheckMenuItem " + where + std::to_string(uIDCheckItem) + " " + CheckName(uCheck));
   return previous;
 }
 
@@ -207,9 +206,8 @@ HMENU WINAPI GetSystemMenu(HWND hWnd, BOOL bRevert) {
 }
 
 BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, LPCRECT) {
-  Sim& sim = S();
   if (!MenuOf(hMenu) || !IsWindow(hWnd)) return FALSE;
-  sim.journal.Record(Kind::Menu, "popup menu opened at " + std::to_string(x) + "," + std::to_string(y));
+  TheJournal().Record({Kind::Menu, "popup menu opened", {std::to_string(x), std::to_string(y)}, {}});
   if (!(uFlags & TPM_NONOTIFY)) {
     SendMessageA(hWnd, WM_ENTERMENULOOP, TRUE, 0);
     SendMessageA(hWnd, WM_INITMENU, reinterpret_cast<WPARAM>(hMenu), 0);
@@ -217,8 +215,8 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   }
   // While the menu is open its own loop dispatches what is already queued.
   DispatchQueuedPosted();
-  MenuAnswer answer = S().menuAnswer;
-  S().menuAnswer = MenuAnswer{};
+  MenuAnswer answer = TheMenuTable().answer;
+  TheMenuTable().answer = MenuAnswer{};
   if (!answer.given) Fatal("TrackPopupMenu: the test did not say what the user does in this popup menu");
   UINT chosen = 0;
   if (answer.choose) {
@@ -231,8 +229,8 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   SendMessageA(hWnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
   SendMessageA(hWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   SendMessageA(hWnd, WM_EXITMENULOOP, TRUE, 0);
-  S().journal.Record(
-      Kind::Menu, chosen ? "popup menu closed: chose " + std::to_string(chosen) : "popup menu closed without a choice");
+  // The result is the command chosen, 0 for none.
+  TheJournal().Record({Kind::Menu, "popup menu closed", {}, std::to_string(chosen)});
   if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (chosen && !(uFlags & TPM_NONOTIFY)) PostMessageA(hWnd, WM_COMMAND, chosen, 0);
   return TRUE;

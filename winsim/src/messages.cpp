@@ -1,6 +1,12 @@
 // The message queue: sent, posted and input messages, WM_PAINT for invalid
 // windows, WM_QUIT, and the hand-over to the test when the queue is empty.
-#include "state.h"
+#include "message_queue.h"
+
+#include "processes.h"
+#include "system.h"
+#include "text.h"
+#include "window_manager.h"
+#include "winsim/environment.h"
 
 using namespace winsim;
 
@@ -20,8 +26,9 @@ bool TakeFrom(std::deque<MSG>& queue, MSG* out, HWND hwnd, UINT low, UINT high, 
   for (auto it = queue.begin(); it != queue.end();) {
     if (it->hwnd == kKeyboardFocus) {
       // Keyboard input finds its window as it is read: the focus window.
-      HWND focus = S().focus;
-      if (!focus && S().active) Fatal("keyboard input with an active window but no focus is not simulated");
+      const WindowManager& manager = TheWindowManager();
+      HWND focus = manager.focus;
+      if (!focus && manager.active) Fatal("keyboard input with an active window but no focus is not simulated");
       if (!focus) {
         it = queue.erase(it);  // for another program: the foreground is none of ours
         continue;
@@ -53,17 +60,19 @@ HWND FindWindowToPaint(const std::vector<HWND>& windows) {
 }
 
 bool TakeMessage(MSG* out, HWND hwnd, UINT low, UINT high, bool remove) {
-  Sim& sim = S();
-  bool found = TakeFrom(sim.posted, out, hwnd, low, high, remove) || TakeFrom(sim.input, out, hwnd, low, high, remove);
-  if (!found && sim.quit) {
-    *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(sim.quitCode), 0, sim.time, sim.cursor};
-    if (remove) sim.quit = false;
+  MessageQueue& queue = TheMessageQueue();
+  POINT cursor = TheSystem().cursor;
+  bool found =
+      TakeFrom(queue.posted, out, hwnd, low, high, remove) || TakeFrom(queue.input, out, hwnd, low, high, remove);
+  if (!found && queue.quit) {
+    *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, queue.time, cursor};
+    if (remove) queue.quit = false;
     return true;
   }
   if (!found) {
-    HWND paint = FindWindowToPaint(sim.topLevels);
+    HWND paint = FindWindowToPaint(TheWindowManager().topLevels);
     if (paint) {
-      MSG msg{paint, WM_PAINT, 0, 0, sim.time, sim.cursor};
+      MSG msg{paint, WM_PAINT, 0, 0, queue.time, cursor};
       if (Matches(msg, hwnd, low, high)) {
         *out = msg;
         if (remove) WindowOrDie(paint, "paint").needsPaint = false;
@@ -72,8 +81,8 @@ bool TakeMessage(MSG* out, HWND hwnd, UINT low, UINT high, bool remove) {
     }
   }
   if (found) {
-    out->time = ++sim.time;
-    out->pt = sim.cursor;
+    out->time = ++queue.time;
+    out->pt = cursor;
   }
   return found;
 }
@@ -85,17 +94,21 @@ namespace winsim {
 const HWND kKeyboardFocus = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1));
 
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  S().input.push_back(MSG{hwnd, message, wParam, lParam, 0, {}});
+  TheMessageQueue().input.push_back(MSG{hwnd, message, wParam, lParam, 0, {}});
 }
 
 void DispatchQueuedPosted() {
-  size_t count = S().posted.size();
-  for (size_t i = 0; i < count && !S().posted.empty(); ++i) {
-    MSG msg = S().posted.front();
-    S().posted.pop_front();
+  size_t count = TheMessageQueue().posted.size();
+  for (size_t i = 0; i < count && !TheMessageQueue().posted.empty(); ++i) {
+    MSG msg = TheMessageQueue().posted.front();
+    TheMessageQueue().posted.pop_front();
     if (msg.hwnd && FindWindowObject(msg.hwnd)) DispatchMessageA(&msg);
   }
 }
+
+void WhenIdle(std::function<void()> step) { TheMessageQueue().idleSteps.push_back(std::move(step)); }
+size_t PendingIdleSteps() { return TheMessageQueue().idleSteps.size(); }
+void ForgetIdleSteps() { TheMessageQueue().idleSteps.clear(); }
 
 }  // namespace winsim
 
@@ -105,7 +118,7 @@ extern "C" {
 LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   Window* window = FindWindowObject(hWnd);
   if (!window) {
-    S().lastError = ERROR_INVALID_WINDOW_HANDLE;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   ProcessScope scope(window->process);
@@ -116,7 +129,7 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT, UINT,
                                    PDWORD_PTR lpdwResult) {
   if (!FindWindowObject(hWnd)) {
-    S().lastError = ERROR_INVALID_WINDOW_HANDLE;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   LRESULT result = SendMessageA(hWnd, Msg, wParam, lParam);
@@ -127,16 +140,16 @@ LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (hWnd == HWND_BROADCAST) {
     // To every top-level window, hidden ones included.
-    for (HWND topLevel : S().topLevels) {
-      if (FindWindowObject(topLevel)) S().posted.push_back(MSG{topLevel, Msg, wParam, lParam, 0, {}});
+    for (HWND topLevel : TheWindowManager().topLevels) {
+      if (FindWindowObject(topLevel)) TheMessageQueue().posted.push_back(MSG{topLevel, Msg, wParam, lParam, 0, {}});
     }
     return TRUE;
   }
   if (hWnd && !FindWindowObject(hWnd)) {
-    S().lastError = ERROR_INVALID_WINDOW_HANDLE;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  S().posted.push_back(MSG{hWnd, Msg, wParam, lParam, 0, {}});
+  TheMessageQueue().posted.push_back(MSG{hWnd, Msg, wParam, lParam, 0, {}});
   return TRUE;
 }
 
@@ -147,14 +160,14 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
   for (;;) {
     if (TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) return lpMsg->message != WM_QUIT;
-    Sim& sim = S();
-    if (sim.idleSteps.empty()) {
+    MessageQueue& queue = TheMessageQueue();
+    if (queue.idleSteps.empty()) {
       // The test has nothing more to do: end every loop, as WM_QUIT would.
-      *lpMsg = MSG{nullptr, WM_QUIT, 0, 0, sim.time, sim.cursor};
+      *lpMsg = MSG{nullptr, WM_QUIT, 0, 0, queue.time, TheSystem().cursor};
       return FALSE;
     }
-    std::function<void()> step = std::move(sim.idleSteps.front());
-    sim.idleSteps.pop_front();
+    std::function<void()> step = std::move(queue.idleSteps.front());
+    queue.idleSteps.pop_front();
     step();
   }
 }
@@ -172,7 +185,7 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
     character = key - 'A' + 'a';
   }
   if (!character) return FALSE;
-  S().posted.push_front(MSG{lpMsg->hwnd, WM_CHAR, character, lpMsg->lParam, 0, {}});
+  TheMessageQueue().posted.push_front(MSG{lpMsg->hwnd, WM_CHAR, character, lpMsg->lParam, 0, {}});
   return TRUE;
 }
 
@@ -182,17 +195,17 @@ LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
 }
 
 void WINAPI PostQuitMessage(int nExitCode) {
-  S().quit = true;
-  S().quitCode = nExitCode;
+  TheMessageQueue().quit = true;
+  TheMessageQueue().quitCode = nExitCode;
 }
 
 UINT WINAPI RegisterWindowMessageA(LPCSTR lpString) {
   if (!lpString || !*lpString) return 0;
-  Sim& sim = S();
+  MessageQueue& queue = TheMessageQueue();
   std::string key = Upper(lpString);
-  auto it = sim.registeredMessages.find(key);
-  if (it != sim.registeredMessages.end()) return it->second;
-  return sim.registeredMessages[key] = sim.nextRegisteredMessage++;
+  auto it = queue.registeredMessages.find(key);
+  if (it != queue.registeredMessages.end()) return it->second;
+  return queue.registeredMessages[key] = queue.nextRegisteredMessage++;
 }
 
 }  // extern "C"

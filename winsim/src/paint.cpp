@@ -1,6 +1,8 @@
-// Painting (only what the program draws is recorded: icons), system metrics,
-// the cursor.
-#include "state.h"
+// Painting: what the program draws is recorded only where it is an icon.
+#include "module.h"
+#include "window_manager.h"
+#include "winsim/environment.h"
+#include "winsim/journal.h"
 
 using namespace winsim;
 
@@ -10,8 +12,8 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
   Window* window = FindWindowObject(hWnd);
   if (!window || !lpPaint) return nullptr;
   window->needsPaint = false;
-  HDC dc = reinterpret_cast<HDC>(S().nextDc);
-  S().nextDc += 4;
+  HDC dc = reinterpret_cast<HDC>(TheWindowManager().nextDc);
+  TheWindowManager().nextDc += 4;
   SIZE size = ClientSize(*window);
   *lpPaint = PAINTSTRUCT{dc, TRUE, {0, 0, size.cx, size.cy}, FALSE, FALSE, {}};
   return dc;
@@ -35,43 +37,10 @@ BOOL WINAPI UpdateWindow(HWND hWnd) {
 }
 
 BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon) {
-  if (!hDC || !S().icons.count(hIcon)) return FALSE;
-  S().journal.Record(Kind::Paint, "DrawIcon " + std::to_string(IconResourceId(hIcon)) + " at " + std::to_string(X) +
-                                      "," + std::to_string(Y));
+  if (!hDC || !TheIconTable().icons.count(hIcon)) return FALSE;
+  TheJournal().Record(
+      {Kind::Paint, "DrawIcon", {std::to_string(IconResourceId(hIcon)), std::to_string(X), std::to_string(Y)}, {}});
   return TRUE;
 }
-
-int WINAPI GetSystemMetrics(int nIndex) {
-  auto it = S().metrics.find(nIndex);
-  if (it != S().metrics.end()) return it->second;
-  switch (nIndex) {
-    case SM_CXSCREEN: return 1024;
-    case SM_CYSCREEN: return 768;
-    case SM_CXICON:
-    case SM_CYICON: return 32;
-    case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    default: Fatal("GetSystemMetrics: index " + std::to_string(nIndex));
-  }
-}
-
-BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
-  Sim& sim = S();
-  if (sim.failCursor) {
-    sim.failCursor = false;
-    sim.lastError = ERROR_ACCESS_DENIED;
-    return FALSE;
-  }
-  if (!lpPoint) return FALSE;
-  *lpPoint = sim.cursor;
-  return TRUE;
-}
-
-BOOL WINAPI SetCursorPos(int X, int Y) {
-  S().cursor = {X, Y};
-  return TRUE;
-}
-
-BOOL WINAPI MessageBeep(UINT) { return TRUE; }
 
 }  // extern "C"

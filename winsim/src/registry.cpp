@@ -1,10 +1,14 @@
 // The registry under HKEY_CURRENT_USER: keys, values, access rights, open
 // handles, and Windows' result codes.
+#include "registry.h"
+
 #include <algorithm>
 #include <cstring>
 #include <sstream>
 
-#include "state.h"
+#include "text.h"
+#include "winsim/environment.h"
+#include "winsim/journal.h"
 
 using namespace winsim;
 
@@ -29,22 +33,35 @@ std::vector<std::string> SplitPath(const std::string& path) {
 
 // The key a handle stands for: a predefined root or an open key.
 std::shared_ptr<RegistryKey> KeyOf(HKEY handle, OpenKey** open = nullptr) {
-  if (handle == HKEY_CURRENT_USER) return S().currentUser;
-  auto it = S().openKeys.find(handle);
-  if (it == S().openKeys.end()) return nullptr;
+  Registry& registry = TheRegistry();
+  if (handle == HKEY_CURRENT_USER) return registry.currentUser;
+  auto it = registry.openKeys.find(handle);
+  if (it == registry.openKeys.end()) return nullptr;
   if (open) *open = &it->second;
   return it->second.key;
 }
 
 std::string RootName(HKEY root) {
   if (root == HKEY_CURRENT_USER) return "HKCU";
-  auto it = S().openKeys.find(root);
-  return it == S().openKeys.end() ? "?" : "#" + std::to_string(it->second.ordinal);
+  auto it = TheRegistry().openKeys.find(root);
+  return it == TheRegistry().openKeys.end() ? "?" : "#" + std::to_string(it->second.ordinal);
 }
 
+// An open key by the order in which it was opened: "#1" is the first.
 std::string Handle(HKEY key) {
-  auto it = S().openKeys.find(key);
-  return it == S().openKeys.end() ? "(not open)" : "#" + std::to_string(it->second.ordinal);
+  auto it = TheRegistry().openKeys.find(key);
+  return it == TheRegistry().openKeys.end() ? "(not open)" : "#" + std::to_string(it->second.ordinal);
+}
+
+std::string Hex(DWORD value) {
+  std::ostringstream hex;
+  hex << "0x" << std::hex << std::uppercase << value;
+  return hex.str();
+}
+
+LSTATUS Recorded(const std::string& call, std::vector<std::string> arguments, LSTATUS result) {
+  TheJournal().Record({Kind::Registry, call, std::move(arguments), std::to_string(result)});
+  return result;
 }
 
 std::shared_ptr<RegistryKey> Walk(std::shared_ptr<RegistryKey> key, const std::string& path, bool create) {
@@ -66,21 +83,34 @@ std::shared_ptr<RegistryKey> Walk(std::shared_ptr<RegistryKey> key, const std::s
 }
 
 HKEY NewHandle(std::shared_ptr<RegistryKey> key, REGSAM access) {
-  Sim& sim = S();
-  HKEY handle = reinterpret_cast<HKEY>(sim.nextKey);
-  sim.nextKey += 4;
-  sim.openKeys[handle] = OpenKey{std::move(key), access, sim.nextKeyOrdinal++};
+  Registry& registry = TheRegistry();
+  HKEY handle = reinterpret_cast<HKEY>(registry.nextKey);
+  registry.nextKey += 4;
+  registry.openKeys[handle] = OpenKey{std::move(key), access, registry.nextKeyOrdinal++};
   return handle;
 }
 
-std::string Describe(const RegistryValue& value) {
+std::string TypeName(DWORD type) {
+  switch (type) {
+    case REG_NONE: return "REG_NONE";
+    case REG_SZ: return "REG_SZ";
+    case REG_EXPAND_SZ: return "REG_EXPAND_SZ";
+    case REG_BINARY: return "REG_BINARY";
+    case REG_DWORD: return "REG_DWORD";
+    case REG_QWORD: return "REG_QWORD";
+    default: return "type " + std::to_string(type);
+  }
+}
+
+// A 4-byte REG_DWORD as a signed number, anything else as its bytes in hex.
+std::string DataText(const RegistryValue& value) {
   std::ostringstream out;
   if (value.type == REG_DWORD && value.data.size() == 4) {
     int32_t number;
     std::memcpy(&number, value.data.data(), 4);
-    out << "REG_DWORD " << number;
+    out << number;
   } else {
-    out << "type " << value.type << " bytes";
+    out << "bytes";
     for (BYTE b : value.data) out << " " << std::hex << static_cast<int>(b) << std::dec;
   }
   return out.str();
@@ -90,34 +120,35 @@ std::string Describe(const RegistryValue& value) {
 
 namespace winsim {
 
-void DenyRegistryWrite(const std::string& subKey) { Walk(S().currentUser, subKey, true)->denyWrite = true; }
+void DenyRegistryWrite(const std::string& subKey) { Walk(TheRegistry().currentUser, subKey, true)->denyWrite = true; }
 
-size_t OpenRegistryHandles() { return S().openKeys.size(); }
+void FailNextRegistryOpen(LSTATUS error) {
+  TheRegistry().failNextOpen = true;
+  TheRegistry().openError = error;
+}
+
+size_t OpenRegistryHandles() { return TheRegistry().openKeys.size(); }
 
 }  // namespace winsim
 
 extern "C" {
 
+// Opens and creates record the key's path, the access asked for and the
+// handle given back ("-" for none).
 LSTATUS WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult) {
-  Sim& sim = S();
-  std::string path = lpSubKey ? lpSubKey : "";
-  std::string what = "RegOpenKeyExA " + RootName(hKey) + "\\" + path + " access 0x" + [&] {
-    std::ostringstream hex;
-    hex << std::hex << std::uppercase << samDesired;
-    return hex.str();
-  }();
+  Registry& registry = TheRegistry();
+  std::string path = RootName(hKey) + "\\" + (lpSubKey ? lpSubKey : "");
   auto result = [&](LSTATUS code, HKEY handle) {
-    sim.journal.Record(Kind::Registry, what + " -> " + std::to_string(code) + (handle ? " " + Handle(handle) : ""));
-    return code;
+    return Recorded("RegOpenKeyExA", {path, Hex(samDesired), handle ? Handle(handle) : "-"}, code);
   };
   if (!phkResult) return result(ERROR_INVALID_PARAMETER, nullptr);
-  if (sim.failRegistryOpen) {
-    sim.failRegistryOpen = false;
-    return result(sim.registryOpenError, nullptr);
+  if (registry.failNextOpen) {
+    registry.failNextOpen = false;
+    return result(registry.openError, nullptr);
   }
   auto root = KeyOf(hKey);
   if (!root) return result(ERROR_INVALID_HANDLE, nullptr);
-  auto key = Walk(root, path, false);
+  auto key = Walk(root, lpSubKey ? lpSubKey : "", false);
   if (!key) return result(ERROR_FILE_NOT_FOUND, nullptr);
   if (key->denyWrite && (samDesired & kWriteRights)) return result(ERROR_ACCESS_DENIED, nullptr);
   *phkResult = NewHandle(key, samDesired);
@@ -126,18 +157,16 @@ LSTATUS WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesire
 
 LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM samDesired,
                                const LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition) {
-  Sim& sim = S();
-  std::string path = lpSubKey ? lpSubKey : "";
-  std::string what = "RegCreateKeyExA " + RootName(hKey) + "\\" + path;
+  std::string subKey = lpSubKey ? lpSubKey : "";
+  std::string path = RootName(hKey) + "\\" + subKey;
   auto result = [&](LSTATUS code, HKEY handle) {
-    sim.journal.Record(Kind::Registry, what + " -> " + std::to_string(code) + (handle ? " " + Handle(handle) : ""));
-    return code;
+    return Recorded("RegCreateKeyExA", {path, Hex(samDesired), handle ? Handle(handle) : "-"}, code);
   };
   if (!phkResult) return result(ERROR_INVALID_PARAMETER, nullptr);
   auto root = KeyOf(hKey);
   if (!root) return result(ERROR_INVALID_HANDLE, nullptr);
-  bool existed = Walk(root, path, false) != nullptr;
-  auto key = Walk(root, path, true);
+  bool existed = Walk(root, subKey, false) != nullptr;
+  auto key = Walk(root, subKey, true);
   if (key->denyWrite && (samDesired & kWriteRights)) return result(ERROR_ACCESS_DENIED, nullptr);
   if (lpdwDisposition) *lpdwDisposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
   *phkResult = NewHandle(key, samDesired);
@@ -146,13 +175,8 @@ LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, 
 
 LSTATUS WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
                                 LPDWORD lpcbData) {
-  Sim& sim = S();
   std::string name = lpValueName ? lpValueName : "";
-  std::string what = "RegQueryValueExA " + Handle(hKey) + " " + name;
-  auto result = [&](LSTATUS code) {
-    sim.journal.Record(Kind::Registry, what + " -> " + std::to_string(code));
-    return code;
-  };
+  auto result = [&](LSTATUS code) { return Recorded("RegQueryValueExA", {Handle(hKey), name}, code); };
   OpenKey* open = nullptr;
   auto key = KeyOf(hKey, &open);
   if (!key) return result(ERROR_INVALID_HANDLE);
@@ -180,17 +204,14 @@ LSTATUS WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserve
 }
 
 LSTATUS WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
-  Sim& sim = S();
   std::string name = lpValueName ? lpValueName : "";
   RegistryValue value{dwType, lpData ? std::vector<BYTE>(lpData, lpData + cbData) : std::vector<BYTE>()};
   // A string stored without its terminating NUL gets one.
   if ((dwType == REG_SZ || dwType == REG_EXPAND_SZ) && (value.data.empty() || value.data.back() != 0)) {
     value.data.push_back(0);
   }
-  std::string what = "RegSetValueExA " + Handle(hKey) + " " + name + " " + Describe(value);
   auto result = [&](LSTATUS code) {
-    sim.journal.Record(Kind::Registry, what + " -> " + std::to_string(code));
-    return code;
+    return Recorded("RegSetValueExA", {Handle(hKey), name, TypeName(value.type), DataText(value)}, code);
   };
   OpenKey* open = nullptr;
   auto key = KeyOf(hKey, &open);
@@ -210,13 +231,8 @@ LSTATUS WINAPI RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
 }
 
 LSTATUS WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
-  Sim& sim = S();
   std::string path = lpSubKey ? lpSubKey : "";
-  std::string what = "RegDeleteKeyA " + RootName(hKey) + "\\" + path;
-  auto result = [&](LSTATUS code) {
-    sim.journal.Record(Kind::Registry, what + " -> " + std::to_string(code));
-    return code;
-  };
+  auto result = [&](LSTATUS code) { return Recorded("RegDeleteKeyA", {RootName(hKey) + "\\" + path}, code); };
   auto root = KeyOf(hKey);
   if (!root) return result(ERROR_INVALID_HANDLE);
   std::vector<std::string> parts = SplitPath(path);
@@ -237,16 +253,15 @@ LSTATUS WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
 }
 
 LSTATUS WINAPI RegCloseKey(HKEY hKey) {
-  Sim& sim = S();
-  auto it = sim.openKeys.find(hKey);
-  if (it == sim.openKeys.end()) {
+  Registry& registry = TheRegistry();
+  auto it = registry.openKeys.find(hKey);
+  if (it == registry.openKeys.end()) {
     if (hKey == HKEY_CURRENT_USER) return ERROR_SUCCESS;
-    sim.journal.Record(Kind::Registry, "RegCloseKey (not open) -> 6");
-    return ERROR_INVALID_HANDLE;
+    return Recorded("RegCloseKey", {Handle(hKey)}, ERROR_INVALID_HANDLE);
   }
-  sim.journal.Record(Kind::Registry, "RegCloseKey #" + std::to_string(it->second.ordinal) + " -> 0");
-  sim.openKeys.erase(it);
-  return ERROR_SUCCESS;
+  std::string handle = Handle(hKey);
+  registry.openKeys.erase(it);
+  return Recorded("RegCloseKey", {handle}, ERROR_SUCCESS);
 }
 
 }  // extern "C"

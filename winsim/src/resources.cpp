@@ -1,24 +1,31 @@
 // The module's resources, read from a compiled .res file (what windres makes
 // from the resource script), and what is loaded from them: strings and icons.
+#include "module.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include "state.h"
+#include "resource_reader.h"
+#include "system.h"
+#include "text.h"
+#include "winsim/environment.h"
 
 using namespace winsim;
 
 namespace {
 
 const HMODULE kModule = reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x400000));
+constexpr WORD kStringTable = 6;  // RT_STRING
+constexpr WORD kGroupIcon = 14;   // RT_GROUP_ICON
 
-// A name or type in a resource call: an ordinal or a string, compared without case.
+// A name or type in a resource call: an ordinal, or a string compared
+// without case.
 struct ResourceName {
   bool isId = false;
   WORD id = 0;
-  std::u16string name;
+  std::string name;  // upper case
 };
 
 ResourceName FromNarrow(const char* text) {
@@ -30,86 +37,64 @@ ResourceName FromNarrow(const char* text) {
     result.isId = true;
     result.id = static_cast<WORD>(std::atoi(text + 1));
   } else {
-    for (const char* c = text; *c; ++c)
-      result.name += static_cast<char16_t>(std::toupper(static_cast<unsigned char>(*c)));
+    result.name = Upper(text);
   }
   return result;
 }
 
 ResourceName FromWide(const char16_t* text) {
-  ResourceName result;
-  if (IS_INTRESOURCE(text)) {
-    result.isId = true;
-    result.id = static_cast<WORD>(reinterpret_cast<uintptr_t>(text));
-  } else {
-    for (const char16_t* c = text; *c; ++c) result.name += *c < 0x80 ? static_cast<char16_t>(std::toupper(*c)) : *c;
-  }
-  return result;
+  if (IS_INTRESOURCE(text)) return FromNarrow(reinterpret_cast<const char*>(text));
+  return FromNarrow(NarrowFromUtf16(text).c_str());
 }
 
-bool Same(const ResourceName& wanted, WORD id, const std::u16string& name) {
+bool Same(const ResourceName& wanted, WORD id, const std::string& name) {
   if (wanted.isId) return name.empty() && id == wanted.id;
-  std::u16string upper;
-  for (char16_t c : name) upper += c < 0x80 ? static_cast<char16_t>(std::toupper(c)) : c;
-  return !name.empty() && upper == wanted.name;
+  return !name.empty() && Upper(name) == wanted.name;
 }
 
 HRSRC Find(const ResourceName& name, const ResourceName& type) {
-  const std::vector<Resource>& resources = S().resources;
+  const std::vector<Resource>& resources = TheModule().resources;
   for (size_t i = 0; i < resources.size(); ++i) {
     const Resource& r = resources[i];
     if (Same(type, r.typeId, r.typeName) && Same(name, r.nameId, r.name)) {
       return reinterpret_cast<HRSRC>(i + 1);
     }
   }
-  S().lastError = ERROR_RESOURCE_NAME_NOT_FOUND;
+  SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
   return nullptr;
 }
 
 const Resource* EntryOf(HRSRC handle) {
   auto index = reinterpret_cast<uintptr_t>(handle);
-  if (index == 0 || index > S().resources.size()) return nullptr;
-  return &S().resources[index - 1];
+  if (index == 0 || index > TheModule().resources.size()) return nullptr;
+  return &TheModule().resources[index - 1];
 }
 
-class ResReader {
- public:
-  explicit ResReader(const std::vector<unsigned char>& bytes) : bytes_(bytes) {}
-  bool AtEnd() const { return pos_ >= bytes_.size(); }
-  template <typename T>
-  T Read() {
-    if (pos_ + sizeof(T) > bytes_.size()) Fatal("LoadModule: truncated resource file");
-    T value;
-    std::memcpy(&value, bytes_.data() + pos_, sizeof(T));
-    pos_ += sizeof(T);
-    return value;
+// The entries of a .res file: each a header (sizes, type, name, flags,
+// language) and the data, both aligned to four bytes. The first entry, of
+// type 0, only marks the format.
+std::vector<Resource> ReadResFile(const std::vector<unsigned char>& bytes, const std::string& path) {
+  std::vector<Resource> resources;
+  ResourceReader in(bytes.data(), bytes.size());
+  while (!in.AtEnd()) {
+    size_t start = in.Position();
+    DWORD dataSize = in.Read<DWORD>();
+    DWORD headerSize = in.Read<DWORD>();
+    Resource resource;
+    in.ReadNameOrOrdinal(&resource.typeName, &resource.typeId);
+    in.ReadNameOrOrdinal(&resource.name, &resource.nameId);
+    in.AlignToDword();
+    in.Read<DWORD>();  // data version
+    in.Read<WORD>();   // memory flags
+    resource.language = in.Read<WORD>();
+    in.Seek(start + headerSize);
+    resource.data = in.ReadBytes(dataSize);
+    in.AlignToDword();
+    if (resource.typeId != 0 || !resource.typeName.empty()) resources.push_back(std::move(resource));
   }
-  void ReadNameOrId(WORD* id, std::u16string* name) {
-    WORD first = Read<WORD>();
-    if (first == 0xFFFF) {
-      *id = Read<WORD>();
-      return;
-    }
-    while (first != 0) {
-      *name += static_cast<char16_t>(first);
-      first = Read<WORD>();
-    }
-  }
-  void Align() { pos_ = (pos_ + 3) & ~static_cast<size_t>(3); }
-  size_t pos() const { return pos_; }
-  void Seek(size_t pos) { pos_ = pos; }
-  std::vector<unsigned char> Bytes(size_t count) {
-    if (pos_ + count > bytes_.size()) Fatal("LoadModule: truncated resource data");
-    std::vector<unsigned char> result(bytes_.begin() + static_cast<long>(pos_),
-                                      bytes_.begin() + static_cast<long>(pos_ + count));
-    pos_ += count;
-    return result;
-  }
-
- private:
-  const std::vector<unsigned char>& bytes_;
-  size_t pos_ = 0;
-};
+  if (!in.ok()) Fatal("LoadModule: " + path + " is truncated");
+  return resources;
+}
 
 }  // namespace
 
@@ -119,37 +104,18 @@ void LoadModule(const std::string& resPath, const std::string& fileName) {
   std::ifstream file(resPath, std::ios::binary);
   if (!file) Fatal("LoadModule: cannot read " + resPath);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::vector<Resource> resources;
-  ResReader in(bytes);
-  while (!in.AtEnd()) {
-    size_t start = in.pos();
-    DWORD dataSize = in.Read<DWORD>();
-    DWORD headerSize = in.Read<DWORD>();
-    Resource resource;
-    in.ReadNameOrId(&resource.typeId, &resource.typeName);
-    in.ReadNameOrId(&resource.nameId, &resource.name);
-    in.Align();
-    in.Read<DWORD>();  // data version
-    in.Read<WORD>();   // memory flags
-    resource.language = in.Read<WORD>();
-    in.Seek(start + headerSize);
-    resource.data = in.Bytes(dataSize);
-    in.Align();
-    if (resource.typeId != 0 || !resource.typeName.empty()) resources.push_back(std::move(resource));
-  }
-  S().resources = std::move(resources);
-  S().moduleFileName = fileName;
+  TheModule().resources = ReadResFile(bytes, resPath);
+  TheModule().fileName = fileName;
 }
 
 const Resource* FindResourceEntryById(WORD id, WORD type) {
-  ResourceName name{true, id, {}};
-  ResourceName kind{true, type, {}};
-  return EntryOf(Find(name, kind));
+  return EntryOf(Find(ResourceName{true, id, {}}, ResourceName{true, type, {}}));
 }
 
 int IconResourceId(HICON icon) {
-  auto it = S().icons.find(icon);
-  return it == S().icons.end() ? 0 : it->second.resourceId;
+  const std::map<HICON, Icon>& icons = TheIconTable().icons;
+  auto it = icons.find(icon);
+  return it == icons.end() ? 0 : it->second.resourceId;
 }
 
 }  // namespace winsim
@@ -160,7 +126,7 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) { return lpModuleName ? nul
 
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
   if ((hModule && hModule != kModule) || nSize == 0) return 0;
-  const std::string& name = S().moduleFileName;
+  const std::string& name = TheModule().fileName;
   DWORD count = std::min<DWORD>(static_cast<DWORD>(name.size()), nSize - 1);
   std::memcpy(lpFilename, name.data(), count);
   lpFilename[count] = 0;
@@ -191,35 +157,25 @@ DWORD WINAPI SizeofResource(HMODULE, HRSRC hResInfo) {
 
 BOOL WINAPI FreeResource(HGLOBAL) { return FALSE; }
 
+// A string table block holds 16 strings, each its length and its UTF-16
+// characters; an absent string has length 0.
 int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax) {
   if ((hInstance && hInstance != kModule) || !lpBuffer || cchBufferMax <= 0) return 0;
   lpBuffer[0] = 0;
-  const Resource* block = FindResourceEntryById(static_cast<WORD>(uID / 16 + 1), 6);
+  const Resource* block = FindResourceEntryById(static_cast<WORD>(uID / 16 + 1), kStringTable);
   if (!block) return 0;
-  size_t pos = 0;
-  const std::vector<unsigned char>& data = block->data;
-  for (UINT i = 0; i < uID % 16; ++i) {
-    if (pos + 2 > data.size()) return 0;
-    WORD length;
-    std::memcpy(&length, data.data() + pos, 2);
-    pos += 2 + 2 * static_cast<size_t>(length);
-  }
-  if (pos + 2 > data.size()) return 0;
-  WORD length;
-  std::memcpy(&length, data.data() + pos, 2);
-  pos += 2;
-  int count = std::min<int>(length, cchBufferMax - 1);
-  for (int i = 0; i < count; ++i) {
-    WORD c;
-    std::memcpy(&c, data.data() + pos + 2 * static_cast<size_t>(i), 2);
-    lpBuffer[i] = c < 0x100 ? static_cast<char>(c) : '?';
-  }
+  ResourceReader in(block->data.data(), block->data.size());
+  for (UINT i = 0; i < uID % 16; ++i) in.Skip(2 * static_cast<size_t>(in.Read<WORD>()));
+  std::string text = in.ReadCountedString(in.Read<WORD>());
+  if (!in.ok()) Fatal("LoadStringA: string table block " + std::to_string(uID / 16 + 1) + " is truncated");
+  int count = std::min<int>(static_cast<int>(text.size()), cchBufferMax - 1);
+  std::memcpy(lpBuffer, text.data(), static_cast<size_t>(count));
   lpBuffer[count] = 0;
   return count;
 }
 
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
-  Sim& sim = S();
+  IconTable& table = TheIconTable();
   int id;
   if (!hInstance) {
     if (!IS_INTRESOURCE(lpIconName)) return nullptr;
@@ -227,14 +183,14 @@ HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
   } else {
     if (hInstance != kModule || !IS_INTRESOURCE(lpIconName)) return nullptr;
     id = static_cast<int>(reinterpret_cast<uintptr_t>(lpIconName));
-    if (!FindResourceEntryById(static_cast<WORD>(id), 14)) return nullptr;
+    if (!FindResourceEntryById(static_cast<WORD>(id), kGroupIcon)) return nullptr;
   }
-  for (const auto& [handle, icon] : sim.icons) {
+  for (const auto& [handle, icon] : table.icons) {
     if (icon.resourceId == id) return handle;  // loaded icons are shared
   }
-  HICON handle = reinterpret_cast<HICON>(sim.nextIcon);
-  sim.nextIcon += 4;
-  sim.icons[handle] = Icon{id, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+  HICON handle = reinterpret_cast<HICON>(table.nextIcon);
+  table.nextIcon += 4;
+  table.icons[handle] = Icon{id, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
   return handle;
 }
 
@@ -243,6 +199,6 @@ HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
   return LoadIconW(hInstance, reinterpret_cast<LPCWSTR>(lpIconName));
 }
 
-BOOL WINAPI DestroyIcon(HICON hIcon) { return S().icons.count(hIcon) ? TRUE : FALSE; }
+BOOL WINAPI DestroyIcon(HICON hIcon) { return TheIconTable().icons.count(hIcon) ? TRUE : FALSE; }
 
 }  // extern "C"

@@ -1,8 +1,12 @@
 // The notification area: icons added, changed and removed by Shell_NotifyIconA.
+#include "shell.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "state.h"
+#include <shellapi.h>
+
+#include "winsim/journal.h"
 
 using namespace winsim;
 
@@ -27,26 +31,27 @@ void Apply(TrayIcon& icon, const NOTIFYICONDATAA& data) {
 }  // namespace
 
 namespace winsim {
-std::vector<TrayIcon> TrayIcons() { return S().trayIcons; }
+std::vector<TrayIcon> TrayIcons() { return TheNotificationArea().icons; }
+void FailNextShellNotifyIcon() { TheNotificationArea().failNext = true; }
 }  // namespace winsim
 
 extern "C" {
 
+// Recorded with the command and the icon's id.
 BOOL WINAPI Shell_NotifyIconA(DWORD dwMessage, PNOTIFYICONDATAA lpData) {
-  Sim& sim = S();
-  std::string what = std::string("Shell_NotifyIconA ") + CommandName(dwMessage);
+  NotificationArea& area = TheNotificationArea();
+  std::vector<std::string> arguments = {CommandName(dwMessage), lpData ? std::to_string(lpData->uID) : "-"};
   auto result = [&](BOOL ok) {
-    if (!ok) sim.lastError = 0x80004005;  // E_FAIL
-    sim.journal.Record(Kind::Shell, what + " -> " + (ok ? "1" : "0"));
+    if (!ok) SetLastError(0x80004005);  // E_FAIL
+    TheJournal().Record({Kind::Shell, "Shell_NotifyIconA", arguments, ok ? "1" : "0"});
     return ok;
   };
   if (!lpData) return result(FALSE);
-  what += " id " + std::to_string(lpData->uID);
-  if (sim.failShell) {
-    sim.failShell = false;
+  if (area.failNext) {
+    area.failNext = false;
     return result(FALSE);
   }
-  auto& icons = sim.trayIcons;
+  auto& icons = area.icons;
   auto it = std::find_if(icons.begin(), icons.end(),
                          [&](const TrayIcon& icon) { return icon.hwnd == lpData->hWnd && icon.id == lpData->uID; });
   switch (dwMessage) {

@@ -1,5 +1,8 @@
 // The static control: text (a change notifies nobody) or an icon.
-#include "state.h"
+#include <cstdlib>
+
+#include "controls.h"
+#include "window_manager.h"
 
 using namespace winsim;
 

@@ -3,7 +3,10 @@
 // Setting the position from the program notifies nobody.
 #include <algorithm>
 
-#include "state.h"
+#include <commctrl.h>
+
+#include "controls.h"
+#include "window_manager.h"
 
 using namespace winsim;
 

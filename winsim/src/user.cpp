@@ -3,7 +3,16 @@
 // returns to the program's message loop.
 #include "winsim/user.h"
 
-#include "state.h"
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "controls.h"
+#include "menus.h"
+#include "message_queue.h"
+#include "shell.h"
+#include "system.h"
+#include "window_manager.h"
+#include "winsim/journal.h"
 
 namespace winsim::user {
 
@@ -18,7 +27,7 @@ POINT CentreOf(HWND hwnd) {
 }
 
 const TrayIcon& TheTrayIcon() {
-  const std::vector<TrayIcon>& icons = S().trayIcons;
+  const std::vector<TrayIcon>& icons = TheNotificationArea().icons;
   if (icons.size() != 1) {
     Fatal("the test acts on the tray icon, but the notification area holds " + std::to_string(icons.size()) + " icons");
   }
@@ -42,7 +51,7 @@ bool Contains(HWND hwnd, POINT point) {
 // visible child there.
 HWND WindowAt(POINT point) {
   std::vector<HWND> order{GetForegroundWindow()};
-  const std::vector<HWND>& topLevels = S().topLevels;
+  const std::vector<HWND>& topLevels = TheWindowManager().topLevels;
   order.insert(order.end(), topLevels.rbegin(), topLevels.rend());
   HWND found = nullptr;
   for (HWND hwnd : order) {
@@ -102,7 +111,7 @@ void PressKeys(const std::vector<UINT>& virtualKeys) {
 }
 
 void TurnMouseWheel(int delta) {
-  POINT cursor = S().cursor;
+  POINT cursor = TheSystem().cursor;
   HWND target = WindowAt(cursor);
   if (!target) return;
   PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
@@ -174,21 +183,20 @@ void RightClickTrayIcon() {
 
 void MoveMouseOverTrayIcon() { TrayCallback(WM_MOUSEMOVE); }
 
-void ChooseMenuItem(UINT command) { S().menuAnswer = MenuAnswer{true, true, command}; }
+void ChooseMenuItem(UINT command) { TheMenuTable().answer = MenuAnswer{true, true, command}; }
 
-void DismissMenu() { S().menuAnswer = MenuAnswer{true, false, 0}; }
+void DismissMenu() { TheMenuTable().answer = MenuAnswer{true, false, 0}; }
 
 void ShellRestarts(bool nextAddFails) {
-  Sim& sim = S();
-  size_t gone = sim.trayIcons.size();
-  sim.trayIcons.clear();
-  sim.journal.Record(Kind::Shell, "the shell restarted; " + std::to_string(gone) + " icon(s) gone");
+  NotificationArea& area = TheNotificationArea();
+  TheJournal().Record({Kind::Shell, "the shell restarted", {std::to_string(area.icons.size()) + " icons gone"}, {}});
+  area.icons.clear();
   if (nextAddFails) FailNextShellNotifyIcon();
   PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
 }
 
 void PowerEvent(WPARAM event) {
-  std::vector<HWND> windows = S().topLevels;
+  std::vector<HWND> windows = TheWindowManager().topLevels;
   for (HWND hwnd : windows) {
     if (IsWindow(hwnd)) SendMessageA(hwnd, WM_POWERBROADCAST, event, 0);
   }

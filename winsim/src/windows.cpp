@@ -1,9 +1,15 @@
-// The window manager: classes, creation and destruction, window data, the
-// window tree, visibility, activation, focus, text and geometry, and hooks.
+// The window manager: creation and destruction, window data, the window tree,
+// visibility, activation, focus, text and geometry.
+#include "window_manager.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "state.h"
+#include "hooks.h"
+#include "processes.h"
+#include "system.h"
+#include "text.h"
+#include "winsim/journal.h"
 
 using namespace winsim;
 
@@ -11,27 +17,9 @@ namespace winsim {
 
 namespace {
 
-// The dialog being created by CreateDialogIndirectParamA gets its dialog
-// information (font metrics) before its first message.
-DialogInfo* pendingDialog = nullptr;
-
-constexpr int kFrame = 3;
-constexpr int kCaption = 19;
-
-ATOM AddClass(const WindowClass& windowClass) {
-  auto& classes = S().classes;
-  std::string key = Upper(windowClass.name);
-  if (classes.count(key)) {
-    S().lastError = 1410;  // ERROR_CLASS_ALREADY_EXISTS
-    return 0;
-  }
-  classes[key] = std::make_unique<WindowClass>(windowClass);
-  return static_cast<ATOM>(0xC000 + classes.size());
-}
-
 std::vector<HWND>& SiblingsOf(Window& window) {
   if ((window.style & WS_CHILD) && window.parent) return WindowOrDie(window.parent, "siblings").children;
-  return S().topLevels;
+  return TheWindowManager().topLevels;
 }
 
 // Screen position of the client area's origin.
@@ -43,15 +31,15 @@ POINT ClientOrigin(HWND hwnd) {
     origin.x += parent.x;
     origin.y += parent.y;
     if (window.style & WS_BORDER) {
-      origin.x += 1;
-      origin.y += 1;
+      origin.x += kBorderThickness;
+      origin.y += kBorderThickness;
     }
   } else {
     if (window.style & (WS_DLGFRAME | WS_BORDER)) {
-      origin.x += kFrame;
-      origin.y += kFrame;
+      origin.x += kFrameThickness;
+      origin.y += kFrameThickness;
     }
-    if ((window.style & WS_CAPTION) == WS_CAPTION) origin.y += kCaption;
+    if ((window.style & WS_CAPTION) == WS_CAPTION) origin.y += kCaptionHeight;
   }
   return origin;
 }
@@ -78,18 +66,65 @@ void MarkDestroyed(HWND hwnd) {
   if (!window) return;
   std::vector<HWND> children = window->children;
   for (HWND child : children) MarkDestroyed(child);
-  Sim& sim = S();
-  if (sim.focus == hwnd) sim.focus = nullptr;
-  if (sim.capture == hwnd) sim.capture = nullptr;
-  if (sim.active == hwnd) sim.active = nullptr;
-  if (sim.foreground == hwnd) sim.foreground = nullptr;
+  WindowManager& manager = TheWindowManager();
+  if (manager.focus == hwnd) manager.focus = nullptr;
+  if (manager.capture == hwnd) manager.capture = nullptr;
+  if (manager.active == hwnd) manager.active = nullptr;
+  if (manager.foreground == hwnd) manager.foreground = nullptr;
   if (window->systemMenu) DestroyMenu(window->systemMenu);
   window->destroyed = true;
 }
 
+// What the outside world sees of a top-level window: `what` happened to it.
+void RecordWindow(const char* what, const std::string& title) {
+  TheJournal().Record({Kind::Window, what, {title}, {}});
+}
+
 }  // namespace
 
-void StoreText(HWND hwnd, const char* text) { WindowOrDie(hwnd, "StoreText").text = text ? text : ""; }
+Window* FindWindowObject(HWND hwnd) {
+  auto& windows = TheWindowManager().windows;
+  auto it = windows.find(hwnd);
+  if (it == windows.end() || it->second->destroyed) return nullptr;
+  return it->second.get();
+}
+
+Window& WindowOrDie(HWND hwnd, const char* caller) {
+  Window* window = FindWindowObject(hwnd);
+  if (!window) Fatal(std::string(caller) + ": not a window");
+  return *window;
+}
+
+HWND TopLevelOf(HWND hwnd) {
+  Window* window = FindWindowObject(hwnd);
+  while (window && (window->style & WS_CHILD) && window->parent) {
+    hwnd = window->parent;
+    window = FindWindowObject(hwnd);
+  }
+  return window ? hwnd : nullptr;
+}
+
+bool IsDialogWindow(HWND hwnd) {
+  Window* window = FindWindowObject(hwnd);
+  return window && window->dialog;
+}
+
+SIZE ClientSize(const Window& window) {
+  SIZE size{window.rect.right - window.rect.left, window.rect.bottom - window.rect.top};
+  if (!(window.style & WS_CHILD)) {
+    if ((window.style & WS_CAPTION) == WS_CAPTION) size.cy -= kCaptionHeight;
+    if (window.style & (WS_DLGFRAME | WS_BORDER)) {
+      size.cx -= 2 * kFrameThickness;
+      size.cy -= 2 * kFrameThickness;
+    }
+  } else if (window.style & WS_BORDER) {
+    size.cx -= 2 * kBorderThickness;
+    size.cy -= 2 * kBorderThickness;
+  }
+  if (size.cx < 0) size.cx = 0;
+  if (size.cy < 0) size.cy = 0;
+  return size;
+}
 
 void NotifyParent(HWND control, UINT code) {
   Window* window = FindWindowObject(control);
@@ -97,29 +132,13 @@ void NotifyParent(HWND control, UINT code) {
   SendMessageA(window->parent, WM_COMMAND, MAKEWPARAM(window->id, code), reinterpret_cast<LPARAM>(control));
 }
 
-// Sets the dialog information the next created dialog window takes.
-void SetPendingDialog(DialogInfo* info) { pendingDialog = info; }
-
-LRESULT CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam) {
-  Sim& sim = S();
-  for (size_t i = 0; i < sim.hooks.size(); ++i) {
-    if (sim.hooks[i].second.kind != kind || sim.hooks[i].second.process != sim.currentProcess) continue;
-    size_t saved = sim.hookDepth;
-    sim.hookDepth = i;
-    LRESULT result = sim.hooks[i].second.proc(code, wParam, lParam);
-    S().hookDepth = saved;
-    return result;
-  }
-  return 0;
-}
-
 BOOL ChangeVisibility(HWND hWnd, int nCmdShow, bool tellWindow) {
-  Sim& sim = S();
+  WindowManager& manager = TheWindowManager();
   Window* window = FindWindowObject(hWnd);
   if (!window) return FALSE;
   bool wasVisible = (window->style & WS_VISIBLE) != 0;
   bool topLevel = !(window->style & WS_CHILD);
-  std::string title = Quoted(window->text);
+  std::string title = window->text;
   switch (nCmdShow) {
     case SW_HIDE:
       if (!wasVisible) return FALSE;
@@ -127,12 +146,12 @@ BOOL ChangeVisibility(HWND hWnd, int nCmdShow, bool tellWindow) {
       if (!(window = FindWindowObject(hWnd))) return TRUE;
       window->style &= ~WS_VISIBLE;
       if (topLevel) {
-        sim.journal.Record(Kind::Window, title + " hidden");
-        if (sim.active == hWnd) {
+        RecordWindow("hidden", title);
+        if (manager.active == hWnd) {
           HWND owner = window->owner;
           SetActiveWindow(owner && IsWindowVisible(owner) ? owner : nullptr);
         }
-      } else if (sim.focus == hWnd || IsChild(hWnd, sim.focus)) {
+      } else if (manager.focus == hWnd || IsChild(hWnd, manager.focus)) {
         SetFocus(nullptr);
       }
       return TRUE;
@@ -141,10 +160,10 @@ BOOL ChangeVisibility(HWND hWnd, int nCmdShow, bool tellWindow) {
     case SW_SHOWMINNOACTIVE:
       if (!wasVisible && tellWindow) SendMessageA(hWnd, WM_SHOWWINDOW, TRUE, 0);
       if (!(window = FindWindowObject(hWnd))) return wasVisible;
-      if (!(window->style & WS_MINIMIZE) || !wasVisible) sim.journal.Record(Kind::Window, title + " minimized");
+      if (!(window->style & WS_MINIMIZE) || !wasVisible) RecordWindow("minimized", title);
       window->style |= WS_VISIBLE | WS_MINIMIZE;
       window->needsPaint = true;
-      if (sim.active == hWnd && nCmdShow == SW_MINIMIZE) SetActiveWindow(nullptr);
+      if (manager.active == hWnd && nCmdShow == SW_MINIMIZE) SetActiveWindow(nullptr);
       return wasVisible;
     default: {
       bool restore = nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_RESTORE || nCmdShow == SW_SHOWMAXIMIZED;
@@ -154,7 +173,7 @@ BOOL ChangeVisibility(HWND hWnd, int nCmdShow, bool tellWindow) {
       if (restore) window->style &= ~WS_MINIMIZE;
       window->style |= WS_VISIBLE;
       window->needsPaint = true;
-      if (topLevel && (!wasVisible || (restore && wasIconic))) sim.journal.Record(Kind::Window, title + " shown");
+      if (topLevel && (!wasVisible || (restore && wasIconic))) RecordWindow("shown", title);
       if (topLevel && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE) SetActiveWindow(hWnd);
       return wasVisible;
     }
@@ -165,80 +184,39 @@ BOOL ChangeVisibility(HWND hWnd, int nCmdShow, bool tellWindow) {
 
 extern "C" {
 
-ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
-  if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
-  WindowClass windowClass;
-  windowClass.name = wc->lpszClassName;
-  windowClass.proc = wc->lpfnWndProc;
-  windowClass.style = wc->style;
-  windowClass.wndExtra = wc->cbWndExtra;
-  windowClass.instance = wc->hInstance;
-  windowClass.icon = wc->hIcon;
-  return AddClass(windowClass);
-}
-
-ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
-  if (!wc || wc->cbSize != sizeof(WNDCLASSEXA)) return 0;
-  WNDCLASSA plain{wc->style, wc->lpfnWndProc, wc->cbClsExtra,    wc->cbWndExtra,   wc->hInstance,
-                  wc->hIcon, wc->hCursor,     wc->hbrBackground, wc->lpszMenuName, wc->lpszClassName};
-  return RegisterClassA(&plain);
-}
-
-BOOL WINAPI GetClassInfoA(HINSTANCE, LPCSTR lpClassName, LPWNDCLASSA lpWndClass) {
-  auto it = S().classes.find(Upper(lpClassName ? lpClassName : ""));
-  if (it == S().classes.end()) return FALSE;
-  std::memset(lpWndClass, 0, sizeof(*lpWndClass));
-  lpWndClass->lpfnWndProc = it->second->proc;
-  lpWndClass->style = it->second->style;
-  lpWndClass->cbWndExtra = it->second->wndExtra;
-  lpWndClass->hInstance = it->second->instance;
-  lpWndClass->lpszClassName = lpClassName;
-  return TRUE;
-}
-
-int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
-  Window* window = FindWindowObject(hWnd);
-  if (!window || nMaxCount <= 0) return 0;
-  std::string name = window->windowClass->name;
-  int count = std::min<int>(static_cast<int>(name.size()), nMaxCount - 1);
-  std::memcpy(lpClassName, name.data(), static_cast<size_t>(count));
-  lpClassName[count] = 0;
-  return count;
-}
-
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam) {
-  Sim& sim = S();
+  WindowManager& manager = TheWindowManager();
   if (!lpClassName || IS_INTRESOURCE(lpClassName)) Fatal("CreateWindowExA: class atoms are not supported");
-  auto found = sim.classes.find(Upper(lpClassName));
-  if (found == sim.classes.end()) {
-    sim.lastError = 1407;  // ERROR_CANNOT_FIND_WND_CLASS
+  auto found = manager.classes.find(Upper(lpClassName));
+  if (found == manager.classes.end()) {
+    SetLastError(1407);  // ERROR_CANNOT_FIND_WND_CLASS
     return nullptr;
   }
   if ((dwStyle & WS_CHILD) && !FindWindowObject(hWndParent)) {
-    sim.lastError = 1406;  // ERROR_TLW_WITH_WSCHILD
+    SetLastError(1406);  // ERROR_TLW_WITH_WSCHILD
     return nullptr;
   }
   if (hWndParent && !FindWindowObject(hWndParent)) {
-    sim.lastError = ERROR_INVALID_WINDOW_HANDLE;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
 
   auto window = std::make_unique<Window>();
-  HWND hwnd = reinterpret_cast<HWND>(sim.nextWindow);
-  sim.nextWindow += 4;
+  HWND hwnd = reinterpret_cast<HWND>(manager.nextWindow);
+  manager.nextWindow += 4;
   window->handle = hwnd;
   window->windowClass = found->second.get();
   window->proc = found->second->proc;
   window->style = dwStyle & ~WS_VISIBLE;
   window->exStyle = dwExStyle;
   window->instance = hInstance;
-  window->process = sim.currentProcess;
+  window->process = TheProcesses().current;
   window->extra.assign(static_cast<size_t>(std::max(0, found->second->wndExtra)), 0);
-  if (pendingDialog && Upper(lpClassName) == "#32770") {
-    window->dialog = std::make_unique<DialogInfo>(*pendingDialog);
-    pendingDialog = nullptr;
+  if (manager.pendingDialog && Upper(lpClassName) == "#32770") {
+    window->dialog = std::make_unique<DialogInfo>(*manager.pendingDialog);
+    manager.pendingDialog.reset();
   }
   if (X == CW_USEDEFAULT) X = Y = 0;
   if (nWidth == CW_USEDEFAULT) {
@@ -253,7 +231,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     window->owner = hWndParent ? TopLevelOf(hWndParent) : nullptr;
   }
   Window& created = *window;
-  sim.windows[hwnd] = std::move(window);
+  manager.windows[hwnd] = std::move(window);
   SiblingsOf(created).push_back(hwnd);
 
   CREATESTRUCTA cs{lpParam,      hInstance,   hMenu,    hWndParent, nHeight, nWidth, Y, X, static_cast<LONG>(dwStyle),
@@ -288,17 +266,17 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
-  Sim& sim = S();
+  WindowManager& manager = TheWindowManager();
   Window* window = FindWindowObject(hWnd);
   if (!window) {
-    sim.lastError = ERROR_INVALID_WINDOW_HANDLE;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   CallHooks(WH_CBT, HCBT_DESTROYWND, reinterpret_cast<WPARAM>(hWnd), 0);
   bool topLevel = !(window->style & WS_CHILD);
   if (topLevel) {
     std::vector<HWND> owned;
-    for (HWND other : sim.topLevels) {
+    for (HWND other : manager.topLevels) {
       Window* candidate = FindWindowObject(other);
       if (candidate && candidate->owner == hWnd) owned.push_back(other);
     }
@@ -306,7 +284,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     window = FindWindowObject(hWnd);
     if (!window) return TRUE;
     if (window->style & WS_VISIBLE) ShowWindow(hWnd, SW_HIDE);
-    sim.journal.Record(Kind::Window, Quoted(window->text) + " destroyed");
+    RecordWindow("destroyed", window->text);
   }
   SendDestroy(hWnd);
   SendNcDestroy(hWnd);
@@ -315,7 +293,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   auto& siblings = SiblingsOf(*window);
   siblings.erase(std::remove(siblings.begin(), siblings.end(), hWnd), siblings.end());
   MarkDestroyed(hWnd);
-  if (topLevel && !sim.active) {
+  if (topLevel && !manager.active) {
     HWND owner = window->owner;
     if (owner && FindWindowObject(owner) && IsWindowVisible(owner)) SetActiveWindow(owner);
   }
@@ -327,7 +305,7 @@ BOOL WINAPI IsWindow(HWND hWnd) { return FindWindowObject(hWnd) != nullptr; }
 LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex) {
   Window* window = FindWindowObject(hWnd);
   if (!window) {
-    S().lastError = ERROR_INVALID_WINDOW_HANDLE;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   switch (nIndex) {
@@ -351,7 +329,7 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex) {
 LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
   Window* window = FindWindowObject(hWnd);
   if (!window) {
-    S().lastError = ERROR_INVALID_WINDOW_HANDLE;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   LONG_PTR old = GetWindowLongPtrA(hWnd, nIndex);
@@ -431,7 +409,7 @@ BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd) {
 }
 
 HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName) {
-  for (HWND hwnd : S().topLevels) {
+  for (HWND hwnd : TheWindowManager().topLevels) {
     Window* window = FindWindowObject(hwnd);
     if (!window) continue;
     if (lpClassName && Upper(window->windowClass->name) != Upper(lpClassName)) continue;
@@ -458,14 +436,14 @@ HWND WINAPI GetLastActivePopup(HWND hWnd) {
 BOOL WINAPI ChangeWindowMessageFilterEx(HWND hwnd, UINT message, DWORD action, PCHANGEFILTERSTRUCT) {
   Window* window = FindWindowObject(hwnd);
   if (!window) {
-    S().lastError = ERROR_INVALID_WINDOW_HANDLE;
+    TheSystem().lastError = ERROR_INVALID_WINDOW_HANDLE;
     return FALSE;
   }
   switch (action) {
     case MSGFLT_ALLOW: window->letThrough.insert(message); return TRUE;
     case MSGFLT_DISALLOW: window->letThrough.erase(message); return TRUE;
     case MSGFLT_RESET: window->letThrough.clear(); return TRUE;
-    default: S().lastError = ERROR_INVALID_PARAMETER; return FALSE;
+    default: TheSystem().lastError = ERROR_INVALID_PARAMETER; return FALSE;
   }
 }
 
@@ -495,7 +473,7 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
     SendMessageA(hWnd, WM_ENABLE, TRUE, 0);
   } else if (!bEnable && !wasDisabled) {
     window->style |= WS_DISABLED;
-    HWND focus = S().focus;
+    HWND focus = TheWindowManager().focus;
     if (focus == hWnd || IsChild(hWnd, focus)) SetFocus(nullptr);
     SendMessageA(hWnd, WM_ENABLE, FALSE, 0);
   }
@@ -508,36 +486,36 @@ BOOL WINAPI IsWindowEnabled(HWND hWnd) {
 }
 
 HWND WINAPI SetFocus(HWND hWnd) {
-  Sim& sim = S();
-  HWND old = sim.focus;
+  WindowManager& manager = TheWindowManager();
+  HWND old = manager.focus;
   if (hWnd && !FindWindowObject(hWnd)) return nullptr;
   if (hWnd == old) return old;
   if (hWnd) {
     HWND top = TopLevelOf(hWnd);
-    if (top != sim.active) {
+    if (top != manager.active) {
       SetActiveWindow(top);
-      if (sim.focus == hWnd) return old;
-      old = sim.focus;
+      if (manager.focus == hWnd) return old;
+      old = manager.focus;
     }
   }
-  sim.focus = hWnd;
+  manager.focus = hWnd;
   if (old && FindWindowObject(old)) SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
-  if (hWnd && S().focus == hWnd && FindWindowObject(hWnd)) {
+  if (hWnd && TheWindowManager().focus == hWnd && FindWindowObject(hWnd)) {
     SendMessageA(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   }
   return old;
 }
 
-HWND WINAPI GetFocus(void) { return S().focus; }
-HWND WINAPI GetActiveWindow(void) { return S().active; }
+HWND WINAPI GetFocus(void) { return TheWindowManager().focus; }
+HWND WINAPI GetActiveWindow(void) { return TheWindowManager().active; }
 
 HWND WINAPI SetActiveWindow(HWND hWnd) {
-  Sim& sim = S();
-  HWND old = sim.active;
+  WindowManager& manager = TheWindowManager();
+  HWND old = manager.active;
   if (hWnd == old) return old;
   if (hWnd && !FindWindowObject(hWnd)) return nullptr;
-  sim.active = hWnd;
-  if (hWnd) sim.foreground = hWnd;
+  manager.active = hWnd;
+  if (hWnd) manager.foreground = hWnd;
   // Its owners remember it as their last active popup.
   for (Window* window = FindWindowObject(hWnd); window && window->owner;) {
     Window* owner = FindWindowObject(window->owner);
@@ -545,11 +523,11 @@ HWND WINAPI SetActiveWindow(HWND hWnd) {
     window = owner;
   }
   if (old && FindWindowObject(old)) SendMessageA(old, WM_ACTIVATE, 0, reinterpret_cast<LPARAM>(hWnd));
-  if (hWnd && S().active == hWnd) {
+  if (hWnd && TheWindowManager().active == hWnd) {
     SendMessageA(hWnd, WM_ACTIVATE, 1, reinterpret_cast<LPARAM>(old));
-  } else if (!hWnd && sim.focus) {
-    HWND focus = sim.focus;
-    sim.focus = nullptr;
+  } else if (!hWnd && manager.focus) {
+    HWND focus = manager.focus;
+    manager.focus = nullptr;
     if (FindWindowObject(focus)) SendMessageA(focus, WM_KILLFOCUS, 0, 0);
   }
   return old;
@@ -558,27 +536,27 @@ HWND WINAPI SetActiveWindow(HWND hWnd) {
 BOOL WINAPI SetForegroundWindow(HWND hWnd) {
   Window* window = FindWindowObject(hWnd);
   if (!window) return FALSE;
-  S().journal.Record(Kind::Window, Quoted(window->text) + " brought to the foreground");
+  RecordWindow("brought to the foreground", window->text);
   HWND top = TopLevelOf(hWnd);
-  S().foreground = top;
+  TheWindowManager().foreground = top;
   SetActiveWindow(top);
   return TRUE;
 }
 
-HWND WINAPI GetForegroundWindow(void) { return S().foreground; }
+HWND WINAPI GetForegroundWindow(void) { return TheWindowManager().foreground; }
 
 HWND WINAPI SetCapture(HWND hWnd) {
-  HWND old = S().capture;
-  S().capture = hWnd;
+  HWND old = TheWindowManager().capture;
+  TheWindowManager().capture = hWnd;
   return old;
 }
 
 BOOL WINAPI ReleaseCapture(void) {
-  S().capture = nullptr;
+  TheWindowManager().capture = nullptr;
   return TRUE;
 }
 
-HWND WINAPI GetCapture(void) { return S().capture; }
+HWND WINAPI GetCapture(void) { return TheWindowManager().capture; }
 
 BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString) {
   if (!FindWindowObject(hWnd)) return FALSE;
@@ -658,37 +636,6 @@ BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
   lpPoint->x -= origin.x;
   lpPoint->y -= origin.y;
   return TRUE;
-}
-
-HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD) {
-  if (idHook != WH_CBT) Fatal("SetWindowsHookExA: only WH_CBT hooks are simulated");
-  Sim& sim = S();
-  HHOOK hook = reinterpret_cast<HHOOK>(sim.nextHook);
-  sim.nextHook += 4;
-  sim.hooks.insert(sim.hooks.begin(), {hook, Hook{idHook, lpfn, sim.currentProcess}});
-  return hook;
-}
-
-BOOL WINAPI UnhookWindowsHookEx(HHOOK hhk) {
-  auto& hooks = S().hooks;
-  auto it = std::find_if(hooks.begin(), hooks.end(), [&](const auto& entry) { return entry.first == hhk; });
-  if (it == hooks.end()) return FALSE;
-  hooks.erase(it);
-  return TRUE;
-}
-
-LRESULT WINAPI CallNextHookEx(HHOOK, int nCode, WPARAM wParam, LPARAM lParam) {
-  Sim& sim = S();
-  int kind = sim.hookDepth < sim.hooks.size() ? sim.hooks[sim.hookDepth].second.kind : WH_CBT;
-  for (size_t i = sim.hookDepth + 1; i < sim.hooks.size(); ++i) {
-    if (sim.hooks[i].second.kind != kind || sim.hooks[i].second.process != sim.currentProcess) continue;
-    size_t saved = sim.hookDepth;
-    sim.hookDepth = i;
-    LRESULT result = sim.hooks[i].second.proc(nCode, wParam, lParam);
-    S().hookDepth = saved;
-    return result;
-  }
-  return 0;
 }
 
 }  // extern "C"

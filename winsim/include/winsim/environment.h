@@ -27,6 +27,8 @@ void LoadModule(const std::string& resPath, const std::string& fileName);
 // every running loop: a test never hangs.
 void WhenIdle(std::function<void()> step);
 size_t PendingIdleSteps();
+// Drops the steps not yet run (a loop that ended before it waited for them).
+void ForgetIdleSteps();
 
 // What GetSystemMetrics reports for `index` from now on.
 void SetSystemMetric(int index, int value);

@@ -1,7 +1,9 @@
 // The journal: one ordered record of what the outside world would see of the
 // program (SDK calls, registry, notification area, menu marks, message boxes,
 // windows shown and hidden, icons drawn, named objects and what one process
-// allows another). Tests compare it with expected tables.
+// allows another). Each entry is structured (the call,
+// its arguments, its result), so tests compare entries field by field and a
+// reader of the journal can tell every entry it does not know.
 #pragma once
 
 #include <initializer_list>
@@ -15,17 +17,28 @@ enum class Kind { Sdk, Registry, Shell, Menu, MessageBox, Window, Paint, Process
 
 struct Entry {
   Kind kind;
-  std::string text;
+  // The function called ("RegOpenKeyExA", "ZETPWM"), or for a window what
+  // happened to it ("shown", "hidden", "destroyed").
+  std::string call;
+  // As text: numbers in decimal, access masks in hex, registry keys by path,
+  // handles by their order of opening ("#2"). A handle the call gives back is
+  // its last argument, "-" when it gave none.
+  std::vector<std::string> arguments;
+  // What the call returned, where the program sees it; empty otherwise.
+  std::string result;
 };
 
 bool operator==(const Entry& a, const Entry& b);
 inline bool operator!=(const Entry& a, const Entry& b) { return !(a == b); }
 const char* KindName(Kind kind);
+// "registry: RegCloseKey #1 -> 0"; an argument that is empty or holds a
+// space is quoted.
+std::string ToString(const Entry& entry);
 std::ostream& operator<<(std::ostream& out, const Entry& entry);
 
 class Journal {
  public:
-  void Record(Kind kind, std::string text);
+  void Record(Entry entry) { entries_.push_back(std::move(entry)); }
   const std::vector<Entry>& Entries() const { return entries_; }
   // The entries of the given kinds, in order.
   std::vector<Entry> Only(std::initializer_list<Kind> kinds) const;
@@ -36,8 +49,5 @@ class Journal {
 };
 
 Journal& GetJournal();
-
-// Two sequences side by side, marking the rows that differ; for test failures.
-std::string SideBySide(const std::vector<Entry>& expected, const std::vector<Entry>& actual);
 
 }  // namespace winsim

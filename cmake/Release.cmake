@@ -1,0 +1,65 @@
+# The Windows program as it ships: built for size, stripped, with its debug
+# information in a file beside it, and packed by CPack into a release zip and
+# a separate symbols zip:
+#
+#   cpack --preset win32   ->  R412_PWM_Control-<version>-win32.zip
+#                              R412_PWM_Control-<version>-win32-symbols.zip
+#
+# r412_release_program(<target>) makes <target> such a program.
+if(NOT R412_WINDOWS)
+  return()
+endif()
+
+# Every Windows target is built for size: -Os in place of CMake's -O3, and
+# every function and object in a section of its own, so that the linker drops
+# what nothing uses. -g: the debug file carries the program's own lines, so a
+# crash address can be looked up.
+set(CMAKE_C_FLAGS_RELEASE "-Os -g -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -g -DNDEBUG")
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections)
+
+find_program(R412_OBJCOPY NAMES ${TOOLCHAIN_PREFIX}-objcopy REQUIRED)
+
+# The release's version is the version resource's (res/R412_PWM_Utility.rc).
+file(STRINGS ${PROJECT_SOURCE_DIR}/res/R412_PWM_Utility.rc version_line REGEX "^#define R412_VERSION_TEXT ")
+string(REGEX REPLACE ".*\"([0-9]+\\.[0-9]+\\.[0-9]+)\\.[0-9]+\".*" "\\1" R412_RELEASE_VERSION "${version_line}")
+if(NOT R412_RELEASE_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
+  message(FATAL_ERROR "No version \"a.b.c.d\" in R412_VERSION_TEXT of res/R412_PWM_Utility.rc")
+endif()
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(R412_RELEASE_PLATFORM win32)
+else()
+  set(R412_RELEASE_PLATFORM win64)
+endif()
+set(R412_RELEASE_NAME R412_PWM_Control-${R412_RELEASE_VERSION}-${R412_RELEASE_PLATFORM})
+
+function(r412_release_program target)
+  # Stripped after every link; the debug link names the debug file, which a
+  # debugger looks for beside the program.
+  set(debug_file $<TARGET_FILE_BASE_NAME:${target}>.debug)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${R412_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:${target}> ${debug_file}
+    COMMAND ${R412_OBJCOPY} --strip-all --add-gnu-debuglink=${debug_file} $<TARGET_FILE_NAME:${target}>
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
+    COMMENT "Stripping ${target}; its debug information goes to a .debug file beside it"
+    VERBATIM)
+
+  # The release: the program and the README for Windows users; the debug
+  # file in the symbols zip. Never the stand-in SDK library.
+  configure_file(${PROJECT_SOURCE_DIR}/docs/README.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  install(TARGETS ${target} RUNTIME DESTINATION . COMPONENT program)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT program)
+  install(FILES $<TARGET_FILE_DIR:${target}>/${debug_file} DESTINATION . COMPONENT symbols)
+endfunction()
+
+set(CPACK_PACKAGE_NAME R412_PWM_Control)
+set(CPACK_PACKAGE_VENDOR "R412 PWM Control developers")
+set(CPACK_PACKAGE_VERSION ${R412_RELEASE_VERSION})
+set(CPACK_GENERATOR ZIP)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL program symbols)
+set(CPACK_PACKAGE_FILE_NAME ${R412_RELEASE_NAME})
+set(CPACK_ARCHIVE_PROGRAM_FILE_NAME ${R412_RELEASE_NAME})
+set(CPACK_ARCHIVE_SYMBOLS_FILE_NAME ${R412_RELEASE_NAME}-symbols)
+include(CPack)

@@ -1,0 +1,17 @@
+#include "cmdtarget.h"
+
+// The root of every chain of maps: no entries.
+const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
+  static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, nullptr}};
+  static const AFX_MSGMAP map = {nullptr, &entries[0]};
+  return &map;
+}
+
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode) {
+  const AFX_MSGMAP_ENTRY* entry = AfxFindMessageEntry(GetMessageMap(), WM_COMMAND, static_cast<UINT>(nCode), nID);
+  if (!entry) return FALSE;
+  LRESULT ignored;
+  return entry->pfnDispatch(this, 0, 0, &ignored) ? TRUE : FALSE;
+}

@@ -1,0 +1,16 @@
+// The notification area's records: the icons the shell shows.
+#pragma once
+
+#include <vector>
+
+#include "desktop.h"
+#include "winsim/environment.h"
+
+namespace winsim {
+
+struct NotificationArea {
+  std::vector<TrayIcon> icons;
+  bool failNext = false;
+};
+
+}  // namespace winsim

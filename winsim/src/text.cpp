@@ -1,0 +1,26 @@
+#include "text.h"
+
+#include <cctype>
+
+namespace winsim {
+
+std::string Upper(const std::string& text) {
+  std::string result = text;
+  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return result;
+}
+
+std::string NarrowFromUtf16(const char16_t* text, size_t length) {
+  std::string result;
+  result.reserve(length);
+  for (size_t i = 0; i < length; ++i) result += text[i] < 0x100 ? static_cast<char>(text[i]) : '?';
+  return result;
+}
+
+std::string NarrowFromUtf16(const char16_t* text) {
+  size_t length = 0;
+  while (text[length]) ++length;
+  return NarrowFromUtf16(text, length);
+}
+
+}  // namespace winsim

@@ -1,0 +1,17 @@
+// Text helpers shared by winsim's parts.
+#pragma once
+
+#include <string>
+
+namespace winsim {
+
+// ASCII upper case: names of classes, keys, values and messages compare
+// without case.
+std::string Upper(const std::string& text);
+
+// UTF-16 text (resources, wide API arguments) as the narrow text the ANSI
+// functions hand out: Latin-1 characters as they are, others as '?'.
+std::string NarrowFromUtf16(const char16_t* text, size_t length);
+std::string NarrowFromUtf16(const char16_t* text);  // zero-terminated
+
+}  // namespace winsim
