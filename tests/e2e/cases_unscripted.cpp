@@ -10,6 +10,9 @@ namespace e2e {
 
 namespace {
 
+using testing_support::kNoPreset;
+using testing_support::PanelSnapshot;
+
 const std::string kDefaults = "ZETPWM 14 1 200 50";
 
 // The keys a user types, believing the panel or another window has them.
@@ -24,17 +27,17 @@ Case KeysAfterTheTrayMenu() {
               {"the desktop settles", DesktopSettles(), {}, {}},
               {"tray menu opened", TrayMenuOpen(), {}, {}},
               // The menu made the hidden panel the foreground window.
-              {"tray menu closed", TrayMenuEscape(), {}, {Hidden(), PanelInFront()}},
+              {"tray menu closed", TrayMenuEscape(), {}, {Steady(Hidden()), PanelInFront()}},
               {"Right, Up, Tab, 7, Space, Escape, Enter",
                KeyboardKeys(kStrayKeys),
                {},
-               {Hidden(), StillRunning(), Checked(IDC_DUTY_50)}},
+               {Steady(Hidden()), StillRunning(), Steady(PanelInFront()), Steady(Checked(IDC_DUTY_50))}},
               {"tray menu by keys: Down, Down, Enter (Duty Cycle 25%)",
                TrayMenuKeys({VK_DOWN, VK_DOWN, VK_RETURN}),
                {"ZETPWM 14 1 200 25"},
-               {Hidden(), Checked(IDC_DUTY_25), SliderAt(25)},
+               {Steady(Hidden()), Checked(IDC_DUTY_25), SliderAt(25)},
                StoredSettings{6, 7, 200, 25}},
-              {"Escape, Enter", KeyboardKeys({VK_ESCAPE, VK_RETURN}), {}, {Hidden(), StillRunning()}},
+              {"Escape, Enter", KeyboardKeys({VK_ESCAPE, VK_RETURN}), {}, {Steady(Hidden()), StillRunning()}},
               {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
               {"the desktop settles", DesktopSettles(), {}, {PanelInFront()}},
               // The focus is on "50%", where start-up put it; the stray keys
@@ -54,10 +57,13 @@ Case ShellRestarts() {
           StoredSettings{6, 7, 200, 37},
           {
               {"start", StartProgram(), StartCalls(3, "ZETPWM 14 1 200 37"), {Hidden(), IconInTray(true)}},
-              {"the taskbar goes, with the icon", TaskbarGone(), {}, {Hidden(), IconInTray(false)}},
-              {"a new taskbar starts", TaskbarCreated(), {}, {Hidden(), IconInTray(true), StillRunning()}},
+              {"the taskbar goes, with the icon", TaskbarGone(), {}, {Steady(Hidden()), IconInTray(false)}},
+              {"a new taskbar starts", TaskbarCreated(), {}, {Steady(Hidden()), IconInTray(true), StillRunning()}},
               {"tray double-click", TrayDoubleClick(), {}, {Shown(), IconInTray(false)}},
-              {"a new taskbar starts while the panel is shown", TaskbarCreated(), {}, {Shown(), IconInTray(false)}},
+              {"a new taskbar starts while the panel is shown",
+               TaskbarCreated(),
+               {},
+               {Steady(Shown()), Steady(IconInTray(false)), StillRunning()}},
               {"close box", SysCommand(SC_CLOSE), {}, {Hidden(), IconInTray(true)}},
               {"tray double-click", TrayDoubleClick(), {}, {Shown(), IconInTray(false)}},
               {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
@@ -74,12 +80,15 @@ Case SecondStarts() {
               {"second start while in the tray",
                SecondStart(),
                {},
-               {Shown(), PanelInFront(), IconInTray(false), OnePanel(), StillRunning()}},
+               {Shown(), PanelInFront(), IconInTray(false), Steady(OnePanel()), StillRunning()}},
               {"close box", SysCommand(SC_CLOSE), {}, {Hidden(), IconInTray(true)}},
               {"the desktop settles", DesktopSettles(), {}, {}},
               {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
               {"system menu: About", SysCommand(IDM_ABOUTBOX), {}, {AboutShown()}},
-              {"second start with the About box open", SecondStart(), {}, {AboutShown(), AboutInFront(), OnePanel()}},
+              {"second start with the About box open",
+               SecondStart(),
+               {},
+               {Steady(AboutShown()), AboutInFront(), Steady(OnePanel()), StillRunning()}},
               {"About: OK", AboutOk(), {}, {AboutGone(), Shown()}},
               {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
           }};
@@ -87,13 +96,13 @@ Case SecondStarts() {
 
 // A stored value the program could not have written reads as its default.
 Case StoredValueReadAsDefault(const std::string& name, const StoredSettings& stored, const StoredSettings& restored,
-                              const std::string& call, const PanelState& panel) {
+                              const std::string& call, const PanelSnapshot& panel) {
   return {"unscripted",
           name,
           stored,
           {
-              {"start", StartProgram(), StartCalls(3, call), {Hidden(), NoMessageBox()}, restored},
-              {"tray double-click", TrayDoubleClick(), {}, {Shown(), Shows(panel), NoMessageBox()}},
+              {"start", StartProgram(), StartCalls(3, call), {Hidden(), Steady(NoMessageBox())}, restored},
+              {"tray double-click", TrayDoubleClick(), {}, {Shown(), Shows(panel), Steady(NoMessageBox())}},
               {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
           }};
 }
@@ -113,7 +122,7 @@ Case TypedPortTextThenRestart() {
               {"two characters typed into the port list",
                TypeIntoList(IDC_PORT_LIST, "xy"),
                {},
-               {Selection(IDC_PORT_LIST, -1)}},
+               {Selection(IDC_PORT_LIST, -1), StillRunning()}},
               {"75%", Click(IDC_DUTY_75), {"ZETPWM 5 1 200 75"}, {Checked(IDC_DUTY_75)}, StoredSettings{4, 7, 200, 75}},
               {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
               {"next start", StartProgram(), StartCalls(4, "ZETPWM 5 1 200 75"), {Hidden()}},
@@ -130,13 +139,13 @@ std::vector<Case> UnscriptedCases() {
       ShellRestarts(),
       SecondStarts(),
       StoredValueReadAsDefault("stored Freq 123456 reads as 200", {6, 7, 123456, 37}, {6, 7, 200, 37},
-                               "ZETPWM 14 1 200 37", {6, 7, 37, "37%", "200", false, 0}),
+                               "ZETPWM 14 1 200 37", {6, 7, "200", false, 37, "37%", kNoPreset, true, 9}),
       StoredValueReadAsDefault("stored Freq -5 reads as 200", {6, 0, -5, 37}, {6, 0, 200, 37}, "ZETPWM 14 1 200 37",
-                               {6, 0, 37, "37%", "200", true, 0}),
+                               {6, 0, "200", true, 37, "37%", kNoPreset, true, 9}),
       StoredValueReadAsDefault("stored Port 9 reads as Port 14", {9, 7, 200, 37}, {6, 7, 200, 37}, "ZETPWM 14 1 200 37",
-                               {6, 7, 37, "37%", "200", false, 0}),
+                               {6, 7, "200", false, 37, "37%", kNoPreset, true, 9}),
       StoredValueReadAsDefault("stored Port -1 reads as Port 14", {-1, 7, 200, 37}, {6, 7, 200, 37},
-                               "ZETPWM 14 1 200 37", {6, 7, 37, "37%", "200", false, 0}),
+                               "ZETPWM 14 1 200 37", {6, 7, "200", false, 37, "37%", kNoPreset, true, 9}),
       TypedPortTextThenRestart(),
   };
 }

@@ -101,7 +101,7 @@ void AsProcess(DWORD process, const std::function<void()>& code) {
 
 size_t OpenKernelHandles(DWORD process) {
   size_t count = 0;
-  for (const auto& entry : TheProcesses().handles) count += entry.second.process == process ? 1 : 0;
+  for (const auto& entry : TheProcesses().handles) count += !process || entry.second.process == process ? 1 : 0;
   return count;
 }
 

@@ -189,7 +189,9 @@ void DismissMenu() { TheMenuTable().answer = MenuAnswer{true, false, 0}; }
 
 void ShellRestarts(bool nextAddFails) {
   NotificationArea& area = TheNotificationArea();
-  TheJournal().Record({Kind::Shell, "the shell restarted", {std::to_string(area.icons.size()) + " icons gone"}, {}});
+  size_t gone = area.icons.size();
+  TheJournal().Record(
+      {Kind::Shell, "restarted", {std::to_string(gone) + (gone == 1 ? " icon gone" : " icons gone")}, {}});
   area.icons.clear();
   if (nextAddFails) FailNextShellNotifyIcon();
   PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);

@@ -180,6 +180,11 @@ BOOL ChangeVisibility(HWND hWnd, int nCmdShow, bool tellWindow) {
   }
 }
 
+bool LetsThrough(HWND hwnd, UINT message) {
+  Window* window = FindWindowObject(hwnd);
+  return window && window->letThrough.count(message) != 0;
+}
+
 }  // namespace winsim
 
 extern "C" {

@@ -51,8 +51,8 @@ void AsProcess(DWORD process, const std::function<void()>& code);
 
 // State a test inspects.
 size_t OpenRegistryHandles();
-// Event and mutex handles the process holds.
-size_t OpenKernelHandles(DWORD process);
+// Event and mutex handles the process holds (0: every process).
+size_t OpenKernelHandles(DWORD process = 0);
 // Whether the window let `message` past the message filter
 // (ChangeWindowMessageFilterEx, MSGFLT_ALLOW).
 bool LetsThrough(HWND hwnd, UINT message);
