@@ -31,18 +31,3 @@ function(r412_compile_res name rc_file)
   add_custom_target(${name}_res DEPENDS ${output})
   set(${name}_RES_FILE ${output} PARENT_SCOPE)
 endfunction()
-
-# Runs a Windows test program under Wine (label "wine"), on this build's own
-# prefix and, when there is no display, on a virtual one. Only the 64-bit build
-# registers them: the machines this runs on cannot execute 32-bit x86 code.
-function(r412_add_wine_test name)
-  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
-    return()
-  endif()
-  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-run ${ARGN})
-  set_tests_properties(${name} PROPERTIES
-    LABELS wine
-    RESOURCE_LOCK wine
-    TIMEOUT 300
-    ENVIRONMENT "R412_WINEPREFIX=${PROJECT_BINARY_DIR}/wineprefix")
-endfunction()

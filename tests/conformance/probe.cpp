@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <sstream>
 #include <utility>
 
 #include "platform.h"
@@ -30,6 +32,30 @@ std::vector<std::pair<std::string, HelperFunction>>& Helpers() {
 int failures = 0;
 std::string currentCase;
 
+const char*& BuildGroups() {
+  static const char* groups = nullptr;
+  return groups;
+}
+
+// A group missing from the build's list would never run; one listed without
+// probes would fail.
+std::string GroupsDisagreement() {
+  if (!BuildGroups()) return "";
+  std::set<std::string> listed;
+  std::istringstream words(BuildGroups());
+  for (std::string group; words >> group;) listed.insert(group);
+  std::set<std::string> found;
+  for (const RegisteredProbe& entry : Probes()) found.insert(entry.group);
+  std::string text;
+  for (const std::string& group : found) {
+    if (!listed.count(group)) text += " " + group + " (not in the build's list)";
+  }
+  for (const std::string& group : listed) {
+    if (!found.count(group)) text += " " + group + " (no probes)";
+  }
+  return text;
+}
+
 bool Wanted(const char* group, int argc, char** argv) {
   if (argc < 2) return true;
   for (int i = 1; i < argc; ++i) {
@@ -43,6 +69,8 @@ bool Wanted(const char* group, int argc, char** argv) {
 ProbeRegistrar::ProbeRegistrar(const char* group, const char* name, ProbeFunction function) {
   Probes().push_back({group, name, function});
 }
+
+BuildGroupsRegistrar::BuildGroupsRegistrar(const char* groups) { BuildGroups() = groups; }
 
 void Fail(const char* file, int line, const std::string& what) {
   ++failures;
@@ -68,6 +96,11 @@ int RunProbes(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--helper") == 0) {
     HelperFunction helper = FindHelper(argv[2]);
     return helper ? helper(argv[3]) : 2;
+  }
+  const std::string disagreement = GroupsDisagreement();
+  if (!disagreement.empty()) {
+    std::printf("the probe groups differ from the build's list:%s\n", disagreement.c_str());
+    return 2;
   }
   int run = 0;
   int failed = 0;

@@ -33,6 +33,13 @@ struct HelperRegistrar {
 };
 HelperFunction FindHelper(const std::string& role);
 
+// A program whose groups the build runs as tests of their own names the
+// build's list of them (space-separated) once; the runner then refuses to run
+// while its probes' groups differ from that list.
+struct BuildGroupsRegistrar {
+  explicit BuildGroupsRegistrar(const char* groups);
+};
+
 // Failure reporting; the case name, when set, prefixes every failure.
 void Fail(const char* file, int line, const std::string& what);
 class CaseScope {

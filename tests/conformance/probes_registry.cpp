@@ -47,29 +47,48 @@ PROBE(registry, MissingKeyAndValue) {
   CHECK_EQ(0xA5A5A5A5u, data);
 }
 
+// Storing a string whose last byte is not NUL, Windows reads the byte just
+// past the bytes it was given and, when that one is NUL, stores it too; so
+// every row says what lies past its bytes.
 PROBE(registry, ValueSizesIntoFourBytes) {
   struct Case {
     const char* name;
     DWORD type;
     std::vector<BYTE> stored;
+    BYTE past;  // the byte after the stored ones in the caller's buffer
     LSTATUS result;
     DWORD size;  // reported after the query
     DWORD data;  // the 4-byte target after the query
   };
   const Case kCases[] = {
-      {"a REG_DWORD", REG_DWORD, {0x2A, 0, 0, 0}, ERROR_SUCCESS, 4, 42},
-      {"8 bytes of REG_QWORD", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 8}, ERROR_MORE_DATA, 8, 0xA5A5A5A5},
-      {"8 bytes of REG_BINARY", REG_BINARY, {1, 2, 3, 4, 5, 6, 7, 8}, ERROR_MORE_DATA, 8, 0xA5A5A5A5},
-      {"a REG_SZ of 4 bytes", REG_SZ, {'a', 'b', 'c', 0}, ERROR_SUCCESS, 4, 0x00636261},
-      {"a REG_SZ of 8 bytes", REG_SZ, {'1', '2', '3', '4', '5', '6', '7', 0}, ERROR_MORE_DATA, 8, 0xA5A5A5A5},
-      {"2 bytes of REG_BINARY", REG_BINARY, {7, 9}, ERROR_SUCCESS, 2, 0xA5A50907},
-      {"a REG_SZ of 4 bytes without its terminator", REG_SZ, {'a', 'b', 'c', 'd'}, ERROR_MORE_DATA, 5, 0xA5A5A5A5},
+      {"a REG_DWORD", REG_DWORD, {0x2A, 0, 0, 0}, 0, ERROR_SUCCESS, 4, 42},
+      {"8 bytes of REG_QWORD", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 8}, 0, ERROR_MORE_DATA, 8, 0xA5A5A5A5},
+      {"8 bytes of REG_BINARY", REG_BINARY, {1, 2, 3, 4, 5, 6, 7, 8}, 0, ERROR_MORE_DATA, 8, 0xA5A5A5A5},
+      {"a REG_SZ of 4 bytes", REG_SZ, {'a', 'b', 'c', 0}, 'x', ERROR_SUCCESS, 4, 0x00636261},
+      {"a REG_SZ of 8 bytes", REG_SZ, {'1', '2', '3', '4', '5', '6', '7', 0}, 0, ERROR_MORE_DATA, 8, 0xA5A5A5A5},
+      {"2 bytes of REG_BINARY", REG_BINARY, {7, 9}, 0, ERROR_SUCCESS, 2, 0xA5A50907},
+      {"a REG_SZ of 4 bytes without its NUL, a NUL past them",
+       REG_SZ,
+       {'a', 'b', 'c', 'd'},
+       0,
+       ERROR_MORE_DATA,
+       5,
+       0xA5A5A5A5},
+      {"a REG_SZ of 4 bytes without its NUL, none past them",
+       REG_SZ,
+       {'a', 'b', 'c', 'd'},
+       'e',
+       ERROR_SUCCESS,
+       4,
+       0x64636261},
   };
   for (const Case& c : kCases) {
     probe::CaseScope scope(c.name);
     ProbeKey probeKey;
+    std::vector<BYTE> buffer = c.stored;
+    buffer.push_back(c.past);
     CHECK_EQ(ERROR_SUCCESS,
-             RegSetValueExA(probeKey.key, "Value", 0, c.type, c.stored.data(), static_cast<DWORD>(c.stored.size())));
+             RegSetValueExA(probeKey.key, "Value", 0, c.type, buffer.data(), static_cast<DWORD>(c.stored.size())));
     DWORD type = 0;
     DWORD data = 0xA5A5A5A5;
     DWORD size = sizeof data;

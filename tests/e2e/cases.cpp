@@ -7,6 +7,8 @@
 
 #include <resource.h>
 
+#include "binary.h"
+
 namespace e2e {
 
 namespace {
@@ -181,11 +183,59 @@ std::vector<Case> WindowCases() {
   };
 }
 
+// The complete ANSI tray record, up to hBalloonIcon: 508 bytes in the 32-bit
+// program, 528 in the 64-bit one.
+constexpr DWORD kTrayRecordBytes = sizeof(void*) == 4 ? 508 : 528;
+
+// The namespace of the manifest's newer window settings; the older ones,
+// such as dpiAware, are the default.
+constexpr wchar_t kWindowsSettings2016[] = L"http://schemas.microsoft.com/SMI/2016/WindowsSettings";
+
+std::vector<Case> BinaryCases() {
+  return {
+      // Four values that differ from one another, none of them 0 or a
+      // default, and a frequency beyond 16 bits: an argument lost, swapped
+      // or cut on its way through the C calling convention shows in the log.
+      {"binary",
+       "four distinct arguments reach the SDK intact",
+       StoredSettings{4, 0, 98765, 63},
+       {
+           {"start", StartProgram(), StartCalls(3, "ZETPWM 5 1 98765 63"), {Hidden()}},
+           {"tray double-click",
+            TrayDoubleClick(),
+            {},
+            {Shown(), Shows({4, 0, "98765", true, 63, "63%", kNoPreset, true, 9})}},
+           {"PWM Enable cleared", Click(IDC_PWM_ENABLE), {"ZETPWM 5 0 98765 63"}, {Unchecked(IDC_PWM_ENABLE)}},
+           {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
+       }},
+      {"binary",
+       "the tray record the program hands the shell; manifest and version resource as the loader reads them",
+       std::nullopt,
+       {
+           {"start",
+            StartProgram(),
+            StartCalls(3, kDefaults),
+            {Hidden(), TrayRecordBytes(kTrayRecordBytes),
+             ManifestRunLevel("run level requireAdministrator, UI access 0"),
+             ManifestSetting(nullptr, "dpiAware", "true"),
+             ManifestSetting(kWindowsSettings2016, "dpiAwareness", "system"),
+             FixedVersion(
+                 "file 1.0.0.0, product 1.0.0.0, flags 0x0, OS 0x40004, type 1, language 0x409 code page 1252"),
+             VersionText("ProductName", "R412_PWM_Utility"), VersionText("ProductVersion", "1.0.0.0"),
+             VersionText("FileVersion", "1.0.0.0"), VersionText("FileDescription", "R412 PWM Control"),
+             VersionText("OriginalFilename", "R412_PWM_Utility.exe")},
+            StoredSettings{6, 7, 200, 50}},
+           {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
+           {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
+       }},
+  };
+}
+
 }  // namespace
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
-  for (auto group : {StartupCases, DutyCases, ControlCases, WindowCases, UnscriptedCases}) {
+  for (auto group : {StartupCases, DutyCases, ControlCases, WindowCases, BinaryCases, UnscriptedCases}) {
     for (Case& c : group()) cases.push_back(std::move(c));
   }
   return cases;

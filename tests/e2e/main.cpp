@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,24 @@ bool Wanted(const Arguments& arguments, const e2e::Case& c) {
   return false;
 }
 
+// The build runs each group of R412_E2E_GROUPS as a test of its own: a group
+// missing there would never run, one listed without cases would fail.
+std::string GroupsDisagreement(const std::vector<e2e::Case>& cases) {
+  std::set<std::string> listed;
+  std::istringstream words(R412_E2E_GROUPS);
+  for (std::string group; words >> group;) listed.insert(group);
+  std::set<std::string> found;
+  for (const e2e::Case& c : cases) found.insert(c.group);
+  std::string text;
+  for (const std::string& group : found) {
+    if (!listed.count(group)) text += " " + group + " (not in the build's list)";
+  }
+  for (const std::string& group : listed) {
+    if (!found.count(group)) text += " " + group + " (no cases)";
+  }
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,11 +86,18 @@ int main(int argc, char** argv) {
   }
   CreateDirectoryA(arguments.options.workFolder.c_str(), nullptr);
 
+  std::vector<e2e::Case> all = e2e::AllCases();
+  const std::string disagreement = GroupsDisagreement(all);
+  if (!disagreement.empty()) {
+    std::printf("the case groups differ from the build's list (R412_E2E_GROUPS):%s\n", disagreement.c_str());
+    return 2;
+  }
+
   std::vector<e2e::Case> cases;
   if (!arguments.options.screenshotFolder.empty()) {
     cases.push_back(e2e::ScreenshotWalk());
   } else {
-    for (e2e::Case& c : e2e::AllCases()) {
+    for (e2e::Case& c : all) {
       if (Wanted(arguments, c)) cases.push_back(std::move(c));
     }
   }

@@ -206,8 +206,10 @@ LSTATUS WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserve
 LSTATUS WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
   std::string name = lpValueName ? lpValueName : "";
   RegistryValue value{dwType, lpData ? std::vector<BYTE>(lpData, lpData + cbData) : std::vector<BYTE>()};
-  // A string stored without its terminating NUL gets one.
-  if ((dwType == REG_SZ || dwType == REG_EXPAND_SZ) && (value.data.empty() || value.data.back() != 0)) {
+  // A string whose last byte is not NUL gets the byte just past it when that
+  // one is NUL: Windows reads it, taking it for a terminator left uncounted.
+  if ((dwType == REG_SZ || dwType == REG_EXPAND_SZ) && lpData && cbData != 0 && lpData[cbData - 1] != 0 &&
+      lpData[cbData] == 0) {
     value.data.push_back(0);
   }
   auto result = [&](LSTATUS code) {
