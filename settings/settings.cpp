@@ -34,8 +34,9 @@ void ReadValue(CRegKey& key, const StoredValue& value, StoredSettings& stored) {
 }
 
 void WriteAll(CRegKey& key, const StoredSettings& settings) {
-  for (const StoredValue& value : kStoredValues)
+  for (const StoredValue& value : kStoredValues) {
     key.SetDWORDValue(value.name, static_cast<DWORD>(settings.*value.field));
+  }
 }
 
 }  // namespace

@@ -177,16 +177,20 @@ std::string TextOf(HWND window) {
 // the two share their key state, which changes as the program reads each key:
 // once the marker key reads as pressed, and then as released, every key
 // before it has been read.
+void SendKeys(const std::vector<UINT>& keys) {
+  for (UINT key : keys) {
+    SendKeyEvent(key, false);
+    SendKeyEvent(key, true);
+  }
+}
+
 bool PressKeys(const Program& program, const std::vector<UINT>& keys) {
   MSG msg;
   PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // this thread needs a queue to attach
   DWORD self = GetCurrentThreadId();
   DWORD target = program.process.dwThreadId;
   bool attached = AttachThreadInput(self, target, TRUE) != FALSE;
-  for (UINT key : keys) {
-    SendKeyEvent(key, false);
-    SendKeyEvent(key, true);
-  }
+  SendKeys(keys);
   auto marker = [&](bool down) {
     SendKeyEvent(kMarkerKey, !down);
     return WaitUntil([&] { return ((GetKeyState(kMarkerKey) & 0x8000) != 0) == down || !Running(program); });

@@ -65,7 +65,9 @@ void PostKeyUp(HWND window, UINT key);
 
 // Keys pressed and released on the keyboard (SendInput), one after the other:
 // the system sends them to the focused window of the foreground thread.
-// Returns once the program's thread has read them all, or has ended.
+void SendKeys(const std::vector<UINT>& keys);
+// The same, returning once the program's thread has read them all, or has
+// ended. Not while a popup menu of the program is open.
 bool PressKeys(const Program& program, const std::vector<UINT>& keys);
 
 // Starts the exe once more beside the running program, with the same SDK log,

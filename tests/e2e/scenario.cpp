@@ -345,10 +345,8 @@ Action TrayMenuKeys(const std::vector<UINT>& keys) {
   return {[keys](Run& run, std::string& error) {
     HWND menu = nullptr;
     if (!OpenTrayMenu(run, menu, error)) return false;
-    if (!PressKeys(run.program, keys)) {
-      error = "the program did not read the keys";
-      return false;
-    }
+    // The menu's own loop reads them; its closing and the log tell the rest.
+    SendKeys(keys);
     return WaitMenuClosed(run, error);
   }};
 }
