@@ -3,6 +3,7 @@
 #include <afxres.h>
 
 #include "pwm_dlg.h"
+#include "single_instance.h"
 
 BEGIN_MESSAGE_MAP(C_PWM_SampleApp, CWinAppEx)
 ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
@@ -16,7 +17,14 @@ C_PWM_SampleApp::~C_PWM_SampleApp() = default;
 
 // Runs the control panel for the whole life of the process. FALSE tells the
 // framework to end the process instead of starting a message loop of its own.
+// A second start while a copy runs in the session hands over to that copy and
+// ends: it reads no setting, calls no board function and adds no icon.
 BOOL C_PWM_SampleApp::InitInstance() {
+  RunningCopy copy;
+  if (copy.AnotherRuns()) {
+    copy.ShowTheOtherCopy();
+    return FALSE;
+  }
   AfxEnableControlContainer();
   C_PWM_SampleDlg dlg;
   m_pMainWnd = &dlg;

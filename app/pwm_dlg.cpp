@@ -5,6 +5,7 @@
 #include <winapp.h>
 
 #include "pwm_tables.h"
+#include "single_instance.h"
 
 BEGIN_MESSAGE_MAP(C_PWM_SampleDlg, CTrayDialog)
 ON_WM_SYSCOMMAND()
@@ -29,6 +30,8 @@ ON_CBN_SELCHANGE(IDC_FREQ_LIST, &C_PWM_SampleDlg::OnFreqListSelChange)
 ON_CBN_SELCHANGE(IDC_PORT_LIST, &C_PWM_SampleDlg::OnPortListSelChange)
 ON_BN_CLICKED(IDC_PWM_ENABLE, &C_PWM_SampleDlg::OnPwmEnableClicked)
 ON_EN_CHANGE(IDC_CUSTOM_FREQ, &C_PWM_SampleDlg::OnCustomFreqChange)
+ON_MESSAGE(WM_STARTUPDONE, &C_PWM_SampleDlg::OnStartupDone)
+ON_REGISTERED_MESSAGE(WM_ANOTHERSTART, &C_PWM_SampleDlg::OnAnotherStart)
 END_MESSAGE_MAP()
 
 C_PWM_SampleDlg::C_PWM_SampleDlg(CWnd* pParent)
@@ -51,6 +54,13 @@ void C_PWM_SampleDlg::DoDataExchange(CDataExchange* pDX) {
 std::optional<int> C_PWM_SampleDlg::PortNumberFromSelection(int selection) {
   if (selection < 0 || selection >= kPortCount) return std::nullopt;
   return kPorts[selection].number;
+}
+
+std::optional<int> C_PWM_SampleDlg::SelectionFromPortNumber(int port) {
+  for (int selection = 0; selection < kPortCount; ++selection) {
+    if (kPorts[selection].number == port) return selection;
+  }
+  return std::nullopt;
 }
 
 CString C_PWM_SampleDlg::DutyText(int duty) {
@@ -86,4 +96,10 @@ void C_PWM_SampleDlg::UseStoredFrequency() {
 
 void C_PWM_SampleDlg::SendToDevice() { ZETPWM(m_nPort, m_bEnable, m_nAppliedFreq, m_nDuty); }
 
-void C_PWM_SampleDlg::SaveState(int portSel) { SaveSettings({portSel, m_nFreqIndex, m_nFreq, m_nDuty}); }
+// Typing into the port list's edit field leaves the list without a selection;
+// the port in use is then stored as its list entry, so that the next start
+// restores the port the board is on.
+void C_PWM_SampleDlg::SaveState(int portSel) {
+  if (!PortNumberFromSelection(portSel)) portSel = SelectionFromPortNumber(m_nPort).value_or(portSel);
+  SaveSettings({portSel, m_nFreqIndex, m_nFreq, m_nDuty});
+}

@@ -18,6 +18,9 @@ class C_PWM_SampleDlg : public CTrayDialog {
   // Port list selection to the port number the board receives; none for a
   // selection outside the list (CB_ERR included).
   static std::optional<int> PortNumberFromSelection(int selection);
+  // The other way: the list entry of a port number; none for a number the
+  // list does not hold.
+  static std::optional<int> SelectionFromPortNumber(int port);
   // The duty label's text: "75%".
   static CString DutyText(int duty);
 
@@ -79,6 +82,8 @@ class C_PWM_SampleDlg : public CTrayDialog {
   HCURSOR OnQueryDragIcon();
   void OnClose();
   UINT OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData);
+  LRESULT OnStartupDone(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAnotherStart(WPARAM wParam, LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 };

@@ -7,6 +7,7 @@
 #include "decimal.h"
 #include "pwm_dlg.h"
 #include "pwm_tables.h"
+#include "single_instance.h"
 
 BOOL C_PWM_SampleDlg::OnInitDialog() {
   CTrayDialog::OnInitDialog();
@@ -22,8 +23,10 @@ BOOL C_PWM_SampleDlg::OnInitDialog() {
 
   ZETPWMInit();
 
-  // Handled once the modal loop runs: the window goes into the tray.
+  // Handled once the modal loop runs: the window goes into the tray. Only
+  // after that may a second start of the program ask this one to show itself.
   PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  PostMessage(WM_STARTUPDONE);
 
   UpdateData(FALSE);
   RestoreSettings();

@@ -1,9 +1,11 @@
 // Window-level behaviour of the control panel: the About item, painting the
-// minimised window, closing into the tray, and resuming from sleep.
+// minimised window, closing into the tray, resuming from sleep, and a second
+// start of the program.
 #include <dc.h>
 
 #include "about_dlg.h"
 #include "pwm_dlg.h"
+#include "single_instance.h"
 
 void C_PWM_SampleDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
@@ -42,4 +44,21 @@ void C_PWM_SampleDlg::OnClose() { PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); }
 UINT C_PWM_SampleDlg::OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData) {
   if (nPowerEvent == PBT_APMRESUMEAUTOMATIC) SendToDevice();
   return CTrayDialog::OnPowerBroadcast(nPowerEvent, nEventData);
+}
+
+// Start-up is over (the window is in the tray): a second start may now find
+// this copy and ask it to show itself.
+LRESULT C_PWM_SampleDlg::OnStartupDone(WPARAM, LPARAM) {
+  AnnounceRunningCopy();
+  return 0;
+}
+
+// A second start of the program asks this copy to show its panel, as a
+// double-click on the tray icon does, and to come to the front; with the About
+// box open, the box comes to the front.
+LRESULT C_PWM_SampleDlg::OnAnotherStart(WPARAM, LPARAM) {
+  OnTrayLButtonDblClk(POINT{0, 0});
+  HWND front = ::GetLastActivePopup(m_hWnd);
+  if (::IsWindowVisible(front)) ::SetForegroundWindow(front);
+  return 1;
 }

@@ -24,6 +24,9 @@ struct AFX_MSGMAP_ENTRY {
   UINT nID;       // command or control id, for WM_COMMAND and WM_NOTIFY entries
   UINT nLastID;
   AFX_DISPATCH pfnDispatch;
+  // A registered message: the variable that holds its number, which is known
+  // only once the program runs.
+  const UINT* pnRegisteredMessage = nullptr;
 };
 
 struct AFX_MSGMAP {
@@ -149,6 +152,10 @@ bool HScroll(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
 
 // A message by number: LRESULT handler(WPARAM, LPARAM).
 #define ON_MESSAGE(message, memberFxn) {static_cast<UINT>(message), 0, 0, 0, &afx::Message<memberFxn>},
+// A registered message (RegisterWindowMessage), by the variable that holds
+// its number: LRESULT handler(WPARAM, LPARAM).
+#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn) \
+  {0xC000, 0, 0, 0, &afx::Message<memberFxn>, &(nMessageVariable)},
 
 // Menu commands and control notifications: void handler().
 #define ON_COMMAND(id, memberFxn) \

@@ -8,22 +8,35 @@ namespace {
 
 constexpr REGSAM kAccess = KEY_READ | KEY_WRITE;
 
-// A value is taken only when it is exactly 4 bytes; a missing, longer or
-// shorter one leaves the field at its first-start default, so no field is ever
-// undefined. The type is not examined.
-void ReadValue(CRegKey& key, const char* name, int& target, int fallback) {
+// The four values, in the order they are read and written.
+struct StoredValue {
+  const char* name;
+  int StoredSettings::*field;
+};
+constexpr StoredValue kStoredValues[] = {{kPortValue, &StoredSettings::portIndex},
+                                         {kFreqIdValue, &StoredSettings::freqIndex},
+                                         {kFreqValue, &StoredSettings::freq},
+                                         {kDutyValue, &StoredSettings::duty}};
+
+// A value is taken only when it is exactly 4 bytes and within its range; a
+// missing, longer or shorter one, or one the program could not have written,
+// leaves the field at its first-start default, so no field is ever undefined
+// or unusable. The type is not examined.
+void ReadValue(CRegKey& key, const StoredValue& value, StoredSettings& stored) {
   DWORD data = 0;
   DWORD type = REG_NONE;
   ULONG bytes = sizeof data;
-  LONG result = key.QueryValue(name, &type, &data, &bytes);
-  target = (result == ERROR_SUCCESS && bytes == sizeof data) ? static_cast<int>(data) : fallback;
+  LONG result = key.QueryValue(value.name, &type, &data, &bytes);
+  auto number = static_cast<int>(data);
+  bool usable = result == ERROR_SUCCESS && bytes == sizeof data && number >= kLowestSettings.*value.field &&
+                number <= kHighestSettings.*value.field;
+  stored.*value.field = usable ? number : kDefaultSettings.*value.field;
 }
 
 void WriteAll(CRegKey& key, const StoredSettings& settings) {
-  key.SetDWORDValue(kPortValue, static_cast<DWORD>(settings.portIndex));
-  key.SetDWORDValue(kFreqIdValue, static_cast<DWORD>(settings.freqIndex));
-  key.SetDWORDValue(kFreqValue, static_cast<DWORD>(settings.freq));
-  key.SetDWORDValue(kDutyValue, static_cast<DWORD>(settings.duty));
+  for (const StoredValue& value : kStoredValues) {
+    key.SetDWORDValue(value.name, static_cast<DWORD>(settings.*value.field));
+  }
 }
 
 }  // namespace
@@ -31,10 +44,7 @@ void WriteAll(CRegKey& key, const StoredSettings& settings) {
 SettingsOrigin LoadSettings(StoredSettings& stored, const std::function<void()>& takeDefaults) {
   CRegKey key;
   if (key.Open(HKEY_CURRENT_USER, kSettingsKey, kAccess) == ERROR_SUCCESS) {
-    ReadValue(key, kPortValue, stored.portIndex, kDefaultSettings.portIndex);
-    ReadValue(key, kFreqIdValue, stored.freqIndex, kDefaultSettings.freqIndex);
-    ReadValue(key, kFreqValue, stored.freq, kDefaultSettings.freq);
-    ReadValue(key, kDutyValue, stored.duty, kDefaultSettings.duty);
+    for (const StoredValue& value : kStoredValues) ReadValue(key, value, stored);
     return SettingsOrigin::Opened;
   }
 

@@ -6,11 +6,14 @@
 // 32-bit program.
 static_assert(sizeof(void*) != 4 || sizeof(NOTIFYICONDATAA) == 508, "NOTIFYICONDATAA is 508 bytes on 32-bit Windows");
 
+const UINT CTrayDialog::WM_TASKBARCREATED = ::RegisterWindowMessageA("TaskbarCreated");
+
 BEGIN_MESSAGE_MAP(CTrayDialog, CDialog)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_SYSCOMMAND()
 ON_MESSAGE(WM_TRAYNOTIFY, &CTrayDialog::OnTrayNotify)
+ON_REGISTERED_MESSAGE(CTrayDialog::WM_TASKBARCREATED, &CTrayDialog::OnTaskbarCreated)
 END_MESSAGE_MAP()
 
 // The tray dialog never gives the framework a parent: a dialog that hides
@@ -50,6 +53,9 @@ int CTrayDialog::OnCreate(LPCREATESTRUCTA lpCreateStruct) {
   if (CDialog::OnCreate(lpCreateStruct) == -1) return -1;
   m_nid.hWnd = m_hWnd;
   m_nid.uID = kTrayIconId;
+  // The program runs elevated and the shell does not: without this, the
+  // system would keep the shell's message from the window.
+  ::ChangeWindowMessageFilterEx(m_hWnd, WM_TASKBARCREATED, MSGFLT_ALLOW, nullptr);
   return 0;
 }
 
@@ -72,6 +78,32 @@ void CTrayDialog::OnSysCommand(UINT nID, LPARAM lParam) {
   if (!Shell_NotifyIconA(NIM_ADD, &m_nid)) return;
   m_bInTray = TRUE;
   ShowWindow(SW_HIDE);
+}
+
+// A right-click on the icon makes the hidden window the foreground window
+// (for the popup menu), and it stays so after the menu closes: keys the user
+// types then would reach its focused control, and Enter or Escape would end
+// it unseen. While the window is hidden, keys and the wheel go nowhere; the
+// popup menu's own loop still takes its keys.
+BOOL CTrayDialog::PreTranslateMessage(MSG* pMsg) {
+  bool keyboard = pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST;
+  bool wheel = pMsg->message == WM_MOUSEWHEEL || pMsg->message == WM_MOUSEHWHEEL;
+  if ((keyboard || wheel) && !IsWindowVisible()) return TRUE;
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+// The new taskbar has none of the old one's icons. In the tray, the icon is
+// added again with the same record; if the shell refuses it, the window comes
+// back instead of staying hidden with no icon to bring it back, and an icon
+// the old taskbar may have left is removed, since it would refuse every later
+// add. Shown, the window has no icon to restore.
+LRESULT CTrayDialog::OnTaskbarCreated(WPARAM, LPARAM) {
+  if (!m_bInTray) return 0;
+  if (Shell_NotifyIconA(NIM_ADD, &m_nid)) return 0;
+  Shell_NotifyIconA(NIM_DELETE, &m_nid);
+  m_bInTray = FALSE;
+  ShowWindow(SW_SHOW);
+  return 0;
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // A dialog that lives in the notification area: the minimise command hides it
 // behind a tray icon, a double-click on the icon brings it back, a right-click
 // opens the tray menu, and the icon's mouse events reach five overridable
-// operations.
+// operations. While it is hidden it takes no keys; when the shell restarts,
+// it puts its icon back.
 #pragma once
 
 #include <windows.h>
@@ -32,6 +33,12 @@ class CTrayDialog : public CDialog {
   virtual void OnTrayRButtonDblClk(POINT pt);
   virtual void OnTrayMouseMove(POINT pt);
 
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  // The shell's message to every top-level window once a new taskbar has
+  // started (after Explorer crashed or restarted): the old one's icons are gone.
+  static const UINT WM_TASKBARCREATED;
+
  protected:
   BOOL m_bMinimizeToTray = TRUE;
   BOOL m_bInTray = FALSE;
@@ -42,6 +49,7 @@ class CTrayDialog : public CDialog {
   void OnDestroy();
   void OnSysCommand(UINT nID, LPARAM lParam);
   LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 };

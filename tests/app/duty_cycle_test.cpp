@@ -99,10 +99,12 @@ const DutyCase kCases[] = {
      {},
      {},
      {6, 7, "200", false, 37, "37%", kNoPreset, true, 9}},
-    {"PortListWithoutSelectionKeepsThePortAndStoresMinus1",
-     {9, 7, 200, 37},
-     {[] { user::Click(Item(IDC_DUTY_0)); }},
-     {Call(9, 1, 200, 0), Save(-1, 7, 200, 0)},
+    // Typing into the port list's edit field leaves it without a selection:
+    // the port in use is kept, sent, and stored as its list entry.
+    {"PortListWithoutSelectionKeepsThePortAndStoresItsEntry",
+     {4, 7, 200, 37},
+     {[] { user::Type(ComboEdit(IDC_PORT_LIST), "x"); }, [] { user::Click(Item(IDC_DUTY_0)); }},
+     {Call(5, 1, 200, 0), Save(4, 7, 200, 0)},
      MenuMarks(0),
      {-1, 7, "200", false, 0, "0%", 0, true, 9}},
     {"ScrollFromAnotherSourceSendsNothing",

@@ -151,18 +151,35 @@ const ControlCase kCases[] = {
      {[] { SelectAllAndPaste("1234567"); }},
      BoxChanges(14, 1, 0, 37, {12345}, 6),
      {6, 0, "12345", true, 37, "37%", kNoPreset, true, 9}},
-    {"PortListLeftWithoutSelectionByTypingStoresMinus1",
+    // With the port list's selection typed away, a save stores the entry of
+    // the port in use, not -1, so that the next start restores it.
+    {"PortListLeftWithoutSelectionByTypingStoresThePortInUse",
      {4, 7, 200, 37},
      {[] { user::Type(ComboEdit(IDC_PORT_LIST), "x"); }},
      {[] { user::Click(Item(IDC_PWM_ENABLE)); }},
-     {Save(-1, 7, 200, 37), Call(5, 0, 200, 37)},
+     {Save(4, 7, 200, 37), Call(5, 0, 200, 37)},
      {-1, 7, "200", false, 37, "37%", kNoPreset, false, 0}},
+    {"TypingAfterAPortPickStoresThePickedPort",
+     {3, 7, 200, 37},
+     {[] { user::PickListItem(Item(IDC_PORT_LIST), 4); }, [] { user::Type(ComboEdit(IDC_PORT_LIST), "xy"); }},
+     {[] { user::Click(Item(IDC_DUTY_75)); }},
+     {Call(5, 1, 200, 75), Save(4, 7, 200, 75)},
+     {-1, 7, "200", false, 75, "75%", 3, true, 9}},
+    // The frequency list's selection typed away is stored as -1: the
+    // frequency itself is kept in "Freq".
+    {"FrequencyListLeftWithoutSelectionByTypingStoresMinus1",
+     {6, 5, 1000, 37},
+     {[] { user::Type(ComboEdit(IDC_FREQ_LIST), "x"); }},
+     {[] { user::Click(Item(IDC_PWM_ENABLE)); }},
+     {Save(6, -1, 1000, 37), Call(14, 0, 1000, 37)},
+     {6, -1, "1000", false, 37, "37%", kNoPreset, false, 0}},
 };
 
 // Failures name the case rather than dumping its bytes.
 void PrintTo(const ControlCase& c, std::ostream* out) { *out << c.name; }
 
 class ControlTest : public ProgramTest, public ::testing::WithParamInterface<ControlCase> {};
+class ProgramTestOfPortTyping : public ProgramTest {};
 
 TEST_P(ControlTest, SavesAndSendsInOrder) {
   const ControlCase& c = GetParam();
@@ -179,44 +196,23 @@ TEST_P(ControlTest, SavesAndSendsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Actions, ControlTest, ::testing::ValuesIn(kCases), RowName<ControlCase>);
 
-struct LongFrequency {
-  const char* name;
-  int duty;
-  size_t messages;  // the box's handler runs twice; a preset duty adds the preset handler's exchange
-  std::vector<Entry> expected;
-};
-void PrintTo(const LongFrequency& row, std::ostream* out) { *out << row.name; }
-
-const LongFrequency kLongFrequencies[] = {
-    {"duty 37",
-     37,
-     2,
-     {Init(), Save(1, 0, 123456, 37), Call(1, 1, 123456, 37), Call(1, 1, 123456, 37), Save(1, 0, 123456, 37),
-      Call(1, 1, 123456, 37)}},
-    {"duty 50, a preset",
-     50,
-     3,
-     {Init(), Save(1, 0, 123456, 50), Call(1, 1, 123456, 50), Call(1, 1, 123456, 50), Save(1, 0, 123456, 50),
-      Call(1, 1, 123456, 50), Call(1, 1, 123456, 50), Save(1, 0, 123456, 50)}},
-};
-
-class LongFrequencyTest : public ProgramTest, public ::testing::WithParamInterface<LongFrequency> {};
-
-// A stored frequency of six digits is used in full; every exchange from the
-// controls during start-up warns about its length, and start-up goes on.
-TEST_P(LongFrequencyTest, StoredSixDigitFrequencyIsUsedWithTheLengthMessage) {
-  const LongFrequency& row = GetParam();
-  const Entry message{Kind::MessageBox,
-                      "MessageBoxA",
-                      {"Enter no more than 5 characters.", "R412_PWM_Utility", "MB_ICONEXCLAMATION"},
-                      {}};
-  StoreSettings({1, 0, 123456, row.duty});
-  RunWithSteps(RunProgram, {[] { EXPECT_EQ(Text(IDC_CUSTOM_FREQ), "123456"); }});
-  EXPECT_SEQUENCE(row.expected, DeviceAndSettings());
-  EXPECT_SEQUENCE(std::vector<Entry>(row.messages, message), winsim::GetJournal().Only({Kind::MessageBox}));
+// Typing into the port list and saving, then a restart: the board gets the
+// port it was on, not the -1 of a list without a selection.
+TEST_F(ProgramTestOfPortTyping, RestartAfterTypingIntoThePortListSendsThePortInUse) {
+  StoreSettings({3, 7, 200, 37});
+  RunWithSteps(RunProgram,
+               {ShowPanel, [] { user::PickListItem(Item(IDC_PORT_LIST), 4); },
+                [] { user::Type(ComboEdit(IDC_PORT_LIST), "xy"); }, [] { user::Click(Item(IDC_DUTY_75)); },
+                [] { user::PressEscape(Panel()); }},
+               Ending::ByItself);
+  EXPECT_EQ(testing_support::ReadSettings(), (StoredSettings{4, 7, 200, 75}));
+  winsim::GetJournal().Clear();
+  RunWithSteps(RunProgram, {ShowPanel, [] { EXPECT_EQ(Selection(IDC_PORT_LIST), 4); }});
+  EXPECT_SEQUENCE(
+      (std::vector<Entry>{Init(), Save(4, 7, 200, 75), Call(5, 1, 200, 75), Call(5, 1, 200, 75), Save(4, 7, 200, 75),
+                          Call(5, 1, 200, 75), Call(5, 1, 200, 75), Save(4, 7, 200, 75)}),
+      DeviceAndSettings());
 }
-
-INSTANTIATE_TEST_SUITE_P(Duties, LongFrequencyTest, ::testing::ValuesIn(kLongFrequencies), RowName<LongFrequency>);
 
 struct DecimalRow {
   const char* name;

@@ -59,16 +59,39 @@ const StartCase kStarts[] = {
      {Init(), Save(2, 3, 5000, 0), Call(2, 1, 5000, 0), Call(2, 1, 5000, 0), Save(2, 3, 5000, 0), Call(2, 1, 5000, 0),
       Call(2, 1, 5000, 0), Save(2, 3, 5000, 0)},
      {2, 3, "5000", false, 0, "0%", 0, true, 9}},
-    {"PortIndex9IsSentAsThePort",
+    // Stored values the program cannot have written read as their defaults,
+    // as missing ones do: a port outside the list, a frequency the five-digit
+    // box cannot hold or a negative one. The start is then an ordinary one.
+    {"PortIndex9ReadsAsPort14",
      StoredSettings{9, 1, 20000, 37},
-     {Init(), Save(-1, 1, 20000, 37), Call(9, 1, 20000, 37), Call(9, 1, 20000, 37), Save(-1, 1, 20000, 37),
-      Call(9, 1, 20000, 37)},
-     {-1, 1, "20000", false, 37, "37%", kNoPreset, true, 9}},
-    {"PortIndexMinus1LeavesNoSelection",
+     {Init(), Save(6, 1, 20000, 37), Call(14, 1, 20000, 37), Call(14, 1, 20000, 37), Save(6, 1, 20000, 37),
+      Call(14, 1, 20000, 37)},
+     {6, 1, "20000", false, 37, "37%", kNoPreset, true, 9}},
+    {"PortIndexMinus1ReadsAsPort14",
      StoredSettings{-1, 1, 20000, 37},
-     {Init(), Save(-1, 1, 20000, 37), Call(-1, 1, 20000, 37), Call(-1, 1, 20000, 37), Save(-1, 1, 20000, 37),
-      Call(-1, 1, 20000, 37)},
-     {-1, 1, "20000", false, 37, "37%", kNoPreset, true, 9}},
+     {Init(), Save(6, 1, 20000, 37), Call(14, 1, 20000, 37), Call(14, 1, 20000, 37), Save(6, 1, 20000, 37),
+      Call(14, 1, 20000, 37)},
+     {6, 1, "20000", false, 37, "37%", kNoPreset, true, 9}},
+    {"Freq123456ReadsAs200",
+     StoredSettings{6, 7, 123456, 37},
+     {Init(), Save(6, 7, 200, 37), Call(14, 1, 200, 37), Call(14, 1, 200, 37), Save(6, 7, 200, 37),
+      Call(14, 1, 200, 37)},
+     {6, 7, "200", false, 37, "37%", kNoPreset, true, 9}},
+    {"Freq123456WithAPresetDutyReadsAs200",
+     StoredSettings{1, 0, 123456, 50},
+     {Init(), Save(1, 0, 200, 50), Call(1, 1, 200, 50), Call(1, 1, 200, 50), Save(1, 0, 200, 50), Call(1, 1, 200, 50),
+      Call(1, 1, 200, 50), Save(1, 0, 200, 50)},
+     {1, 0, "200", true, 50, "50%", 2, true, 9}},
+    {"FreqMinus5ReadsAs200",
+     StoredSettings{6, 0, -5, 37},
+     {Init(), Save(6, 0, 200, 37), Call(14, 1, 200, 37), Call(14, 1, 200, 37), Save(6, 0, 200, 37),
+      Call(14, 1, 200, 37)},
+     {6, 0, "200", true, 37, "37%", kNoPreset, true, 9}},
+    {"Freq99999IsKept",
+     StoredSettings{6, 0, 99999, 37},
+     {Init(), Save(6, 0, 99999, 37), Call(14, 1, 99999, 37), Call(14, 1, 99999, 37), Save(6, 0, 99999, 37),
+      Call(14, 1, 99999, 37)},
+     {6, 0, "99999", true, 37, "37%", kNoPreset, true, 9}},
     {"FrequencyIndex12LeavesNoSelection",
      StoredSettings{6, 12, 200, 37},
      {Init(), Save(6, -1, 200, 37), Call(14, 1, 200, 37), Call(14, 1, 200, 37), Save(6, -1, 200, 37),
@@ -94,6 +117,8 @@ TEST_P(StartupTest, SendsStoresAndShowsTheSettings) {
                Ending::ByItself);
 
   EXPECT_SEQUENCE(c.expected, DeviceAndSettings());
+  // No start shows a message, whatever was stored.
+  EXPECT_SEQUENCE(std::vector<Entry>{}, winsim::GetJournal().Only({Kind::MessageBox}));
   // The tray menu marks the applied preset, and nothing without one.
   std::vector<Entry> marks;
   if (c.shown.preset != kNoPreset) marks = MenuMarks(c.shown.preset);
@@ -158,6 +183,129 @@ TEST_F(StartupOrderTest, EveryStartSwitchesTheOutputOn) {
   EXPECT_SEQUENCE((std::vector<Entry>{Init(), Call(14, 1, 200, 37), Call(14, 1, 200, 37), Call(14, 1, 200, 37)}),
                   winsim::GetJournal().Only({Kind::Sdk}));
 }
+
+}  // namespace
+}  // namespace program_test
+
+namespace program_test {
+namespace {
+
+using testing_support::RowName;
+using winsim::Entry;
+using winsim::Kind;
+namespace user = winsim::user;
+
+constexpr char kRunningCopy[] = "Local\\R412_PWM_Utility";
+
+Entry Window(const char* what, const char* title) { return {Kind::Window, what, {title}, {}}; }
+
+// One copy per session: the running copy holds its name from the start to the
+// end, and sets it only once start-up is over, the panel in the tray.
+TEST_F(StartupOrderTest, RunningCopyAnnouncesItselfOnceInTheTray) {
+  RunWithSteps(RunProgram, {});
+  EXPECT_SEQUENCE((std::vector<Entry>{ProcessCall(1, "CreateEventA", {kRunningCopy, "#1"}, "0"),
+                                      {Kind::Shell, "Shell_NotifyIconA", {"NIM_ADD", "1"}, "1"},
+                                      ProcessCall(1, "OpenEventA", {kRunningCopy, "#2"}, "0"),
+                                      ProcessCall(1, "SetEvent", {"#2"}, "1"),
+                                      ProcessCall(1, "CloseHandle", {"#2"}, "1"),
+                                      {Kind::Shell, "Shell_NotifyIconA", {"NIM_DELETE", "1"}, "1"},
+                                      ProcessCall(1, "CloseHandle", {"#1"}, "1")}),
+                  winsim::GetJournal().Only({Kind::Process, Kind::Shell}));
+}
+
+struct SecondStartRow {
+  const char* name;
+  std::vector<Step> before;         // what the user did with the running copy
+  std::vector<Entry> windowsShell;  // what the running copy's panel did when asked
+  const char* front;                // the window brought to the front
+};
+void PrintTo(const SecondStartRow& row, std::ostream* out) { *out << row.name; }
+
+const SecondStartRow kSecondStarts[] = {
+    {"running copy in the tray",
+     {},
+     {{Kind::Shell, "Shell_NotifyIconA", {"NIM_DELETE", "1"}, "1"},
+      Window("shown", "R412 PWM Control"),
+      Window("brought to the foreground", "R412 PWM Control")},
+     "R412 PWM Control"},
+    {"running copy shown", {ShowPanel}, {Window("brought to the foreground", "R412 PWM Control")}, "R412 PWM Control"},
+    {"running copy with the About box open",
+     {ShowPanel, [] { user::ChooseSystemMenuItem(Panel(), IDM_ABOUTBOX); }},
+     {Window("brought to the foreground", "About R412 PWM Control")},
+     "About R412 PWM Control"},
+};
+
+class SecondStartTest : public ProgramTest, public ::testing::WithParamInterface<SecondStartRow> {};
+
+// A second start finds the running copy, lets it take the foreground, asks its
+// panel to show itself as a double-click on the icon would, and ends: it
+// reads no setting, calls no board function and adds no icon.
+TEST_P(SecondStartTest, ShowsTheRunningCopyAndEnds) {
+  const SecondStartRow& row = GetParam();
+  StoreSettings({6, 7, 200, 37});
+  std::vector<Step> steps = row.before;
+  steps.push_back(ClearJournal);
+  steps.push_back([&] {
+    DWORD second = 0;
+    EXPECT_FALSE(SecondStart(&second));
+    EXPECT_EQ(0u, winsim::OpenKernelHandles(second)) << "the second start left a handle open";
+    // The running copy opened handles #1 and #2.
+    EXPECT_SEQUENCE((std::vector<Entry>{ProcessCall(second, "CreateEventA", {kRunningCopy, "#3"}, "183"),
+                                        ProcessCall(second, "WaitForSingleObject", {"#3", "3000"}, "WAIT_OBJECT_0"),
+                                        ProcessCall(second, "AllowSetForegroundWindow", {"process 1"}, "1"),
+                                        ProcessCall(second, "CloseHandle", {"#3"}, "1")}),
+                    winsim::GetJournal().Only({Kind::Process}));
+    EXPECT_SEQUENCE(row.windowsShell, winsim::GetJournal().Only({Kind::Window, Kind::Shell}));
+    EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
+    EXPECT_TRUE(IsWindowVisible(Panel()));
+    EXPECT_EQ(FindWindowA(nullptr, row.front), GetForegroundWindow());
+    EXPECT_TRUE(winsim::TrayIcons().empty());
+  });
+  RunWithSteps(RunProgram, steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunningCopies, SecondStartTest, ::testing::ValuesIn(kSecondStarts), RowName<SecondStartRow>);
+
+struct UnreachableRow {
+  const char* name;
+  bool ready;  // the other copy's start-up is over
+  std::vector<Entry> expected;
+};
+void PrintTo(const UnreachableRow& row, std::ostream* out) { *out << row.name; }
+
+// Process 2 holds the name; the second start runs as process 3.
+const UnreachableRow kUnreachable[] = {
+    {"still starting",
+     false,
+     {ProcessCall(3, "CreateEventA", {kRunningCopy, "#2"}, "183"),
+      ProcessCall(3, "WaitForSingleObject", {"#2", "3000"}, "WAIT_TIMEOUT"),
+      ProcessCall(3, "CloseHandle", {"#2"}, "1")}},
+    {"no panel to ask",
+     true,
+     {ProcessCall(3, "CreateEventA", {kRunningCopy, "#2"}, "183"),
+      ProcessCall(3, "WaitForSingleObject", {"#2", "3000"}, "WAIT_OBJECT_0"),
+      ProcessCall(3, "CloseHandle", {"#2"}, "1")}},
+};
+
+class UnreachableCopyTest : public ProgramTest, public ::testing::WithParamInterface<UnreachableRow> {};
+
+// A copy that cannot be reached within a few seconds is left alone: the
+// second start simply ends, having done nothing else.
+TEST_P(UnreachableCopyTest, SecondStartEndsWithoutAnything) {
+  const UnreachableRow& row = GetParam();
+  DWORD other = winsim::NewProcess();
+  HANDLE held = nullptr;
+  winsim::AsProcess(other, [&] {
+    held = CreateEventA(nullptr, TRUE, FALSE, kRunningCopy);
+    if (row.ready) SetEvent(held);
+  });
+  ClearJournal();
+  EXPECT_FALSE(SecondStart());
+  EXPECT_SEQUENCE(row.expected, winsim::GetJournal().Entries());
+  winsim::AsProcess(other, [&] { CloseHandle(held); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, UnreachableCopyTest, ::testing::ValuesIn(kUnreachable), RowName<UnreachableRow>);
 
 }  // namespace
 }  // namespace program_test

@@ -214,19 +214,151 @@ TEST_P(EndingKeyTest, EnterAndEscapeEndTheProgramWithoutCallOrSave) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, EndingKeyTest, ::testing::ValuesIn(kEndingKeys), RowName<EndingKey>);
 
+// Typing stops at five characters and no stored value gives more; only
+// another program setting the box's text can.
 TEST_F(WindowBehaviourTest, EnterIsRefusedWhileTheBoxHoldsMoreThanFiveCharacters) {
-  StoreSettings({6, 0, 123456, 37});
-  RunWithSteps(RunProgram,
-               {ShowPanel, ClearJournal, [] { user::PressEnter(Panel()); },
-                [] {
-                  EXPECT_TRUE(IsWindowVisible(Panel()));
-                  EXPECT_EQ(GetFocus(), Item(IDC_CUSTOM_FREQ));
-                  user::PressEscape(Panel());
-                }},
-               Ending::ByItself);
+  StoreSettings({6, 0, 1234, 37});
+  RunWithSteps(
+      RunProgram,
+      {ShowPanel, [] { SendMessageA(Item(IDC_CUSTOM_FREQ), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("123456")); },
+       ClearJournal, [] { user::PressEnter(Panel()); },
+       [] {
+         EXPECT_TRUE(IsWindowVisible(Panel()));
+         EXPECT_EQ(GetFocus(), Item(IDC_CUSTOM_FREQ));
+         user::PressEscape(Panel());
+       }},
+      Ending::ByItself);
   EXPECT_EQ(winsim::GetJournal().Only({Kind::MessageBox}).size(), 1u);
   EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
 }
+
+struct StrayKeysRow {
+  const char* name;
+  std::vector<Step> menu;  // the tray menu, which makes the hidden panel the foreground window
+  std::vector<UINT> keys;  // typed on the keyboard once the menu has closed
+};
+void PrintTo(const StrayKeysRow& row, std::ostream* out) { *out << row.name; }
+
+void RightClickAndDismiss() {
+  user::DismissMenu();
+  user::RightClickTrayIcon();
+}
+
+void RightClickAndChoose75() {
+  user::ChooseMenuItem(ID_TRAY_DUTYCYCLE75);
+  user::RightClickTrayIcon();
+}
+
+const std::vector<UINT> kStrayKeys = {VK_RIGHT, VK_UP, VK_TAB, '7', VK_SPACE, VK_ESCAPE, VK_RETURN};
+
+const StrayKeysRow kStrayKeyRows[] = {
+    {"the menu closed without a choice", {RightClickAndDismiss}, kStrayKeys},
+    {"a preset chosen from the menu", {RightClickAndChoose75}, kStrayKeys},
+    {"Escape alone", {RightClickAndDismiss}, {VK_ESCAPE}},
+    {"Enter alone", {RightClickAndDismiss}, {VK_RETURN}},
+    {"arrows only", {RightClickAndDismiss}, {VK_LEFT, VK_RIGHT, VK_DOWN, VK_UP, VK_HOME, VK_END}},
+    {"two menus", {RightClickAndDismiss, RightClickAndChoose75}, kStrayKeys},
+};
+
+using StrayKeysTest = WindowBehaviourTableTest<StrayKeysRow>;
+
+// A right-click on the icon leaves the hidden panel the foreground window when
+// the menu closes, with the focus on one of its controls. Keys typed then
+// reach nothing: nothing is sent, saved or ended, the panel stays hidden. Once
+// it is shown again it takes keys as before: Escape ends the program.
+TEST_P(StrayKeysTest, KeysTypedWhileHiddenReachNothing) {
+  const StrayKeysRow& row = GetParam();
+  std::vector<Step> steps = row.menu;
+  steps.push_back([&] {
+    ASSERT_EQ(Panel(), GetForegroundWindow());
+    ASSERT_TRUE(IsChild(Panel(), GetFocus()));
+    ASSERT_FALSE(IsWindowVisible(Panel()));
+    ClearJournal();
+    user::PressKeys(row.keys);
+  });
+  steps.push_back([] {
+    EXPECT_FALSE(IsWindowVisible(Panel()));
+    EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
+    EXPECT_SEQUENCE(std::vector<Entry>{}, WindowsAndShell());
+    EXPECT_SEQUENCE(std::vector<Entry>{}, winsim::GetJournal().Only({Kind::Menu, Kind::MessageBox}));
+  });
+  steps.push_back(ShowPanel);
+  steps.push_back([] { user::PressKeys({VK_ESCAPE}); });
+  RunWithSteps(RunProgram, steps, Ending::ByItself);
+  EXPECT_FALSE(IsWindow(Panel()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, StrayKeysTest, ::testing::ValuesIn(kStrayKeyRows), RowName<StrayKeysRow>);
+
+// Shown, the panel takes keys from the keyboard as before: Right from the
+// focused "0%" button checks "25%", which sends and saves.
+TEST_F(WindowBehaviourTest, KeysReachTheShownPanel) {
+  RunWithSteps(RunProgram, {ShowPanel, ClearJournal,
+                            [] {
+                              ASSERT_EQ(Item(IDC_DUTY_0), GetFocus());
+                              user::PressKeys({VK_RIGHT});
+                            },
+                            [] { EXPECT_TRUE(Checked(IDC_DUTY_25)); }});
+  EXPECT_SEQUENCE((std::vector<Entry>{Call(14, 1, 200, 25), Save(6, 7, 200, 25)}), DeviceAndSettings());
+}
+
+Entry ShellRestarted(int iconsGone) {
+  return {Kind::Shell, "restarted", {std::to_string(iconsGone) + (iconsGone == 1 ? " icon gone" : " icons gone")}, {}};
+}
+const Entry kNotAdded{Kind::Shell, "Shell_NotifyIconA", {"NIM_ADD", "1"}, "0"};
+const Entry kNotRemoved{Kind::Shell, "Shell_NotifyIconA", {"NIM_DELETE", "1"}, "0"};
+
+struct ShellRestartRow {
+  const char* name;
+  std::vector<Step> before;
+  bool addFails;
+  std::vector<Entry> expected;  // windows and shell
+  bool shown;
+};
+void PrintTo(const ShellRestartRow& row, std::ostream* out) { *out << row.name; }
+
+const ShellRestartRow kShellRestarts[] = {
+    {"in the tray", {}, false, {ShellRestarted(1), kAdded}, false},
+    {"in the tray, the add refused", {}, true, {ShellRestarted(1), kNotAdded, kNotRemoved, kShown}, true},
+    {"shown", {ShowPanel}, false, {ShellRestarted(0)}, true},
+    {"shown again after the tray",
+     {ShowPanel, [] { user::ClickCloseBox(Panel()); }, ShowPanel},
+     false,
+     {ShellRestarted(0)},
+     true},
+};
+
+using ShellRestartTest = WindowBehaviourTableTest<ShellRestartRow>;
+
+// A new taskbar has none of the old one's icons. In the tray, the panel puts
+// its icon back; refused, it shows itself rather than stay hidden with no icon
+// to bring it back. Shown, nothing changes. No device call, no save.
+TEST_P(ShellRestartTest, IconComesBackOrThePanelShows) {
+  const ShellRestartRow& row = GetParam();
+  std::vector<Step> steps = row.before;
+  steps.push_back(ClearJournal);
+  steps.push_back([&] { user::ShellRestarts(row.addFails); });
+  steps.push_back([&] {
+    EXPECT_SEQUENCE(row.expected, WindowsAndShell());
+    EXPECT_EQ(row.shown, IsWindowVisible(Panel()) != FALSE);
+    EXPECT_EQ(row.shown ? 0u : 1u, winsim::TrayIcons().size());
+    EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
+    // Either way the user can reach the panel: by the icon, or it is shown.
+    if (!row.shown) user::DoubleClickTrayIcon();
+  });
+  steps.push_back([] {
+    EXPECT_TRUE(IsWindowVisible(Panel()));
+    // The close box puts it into the tray again, also after a refused add.
+    user::ClickCloseBox(Panel());
+  });
+  steps.push_back([] {
+    EXPECT_FALSE(IsWindowVisible(Panel()));
+    EXPECT_EQ(1u, winsim::TrayIcons().size());
+  });
+  RunWithSteps(RunProgram, steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Restarts, ShellRestartTest, ::testing::ValuesIn(kShellRestarts), RowName<ShellRestartRow>);
 
 // Ended while in the tray, the window takes its icon with it.
 TEST_F(WindowBehaviourTest, DestructionInTheTrayRemovesTheIcon) {

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -35,5 +37,29 @@ bool DenyRegistryWrites(const char* subKey);
 // A modal loop that has not ended after `milliseconds` is ended with `result`.
 // winsim needs none: its loops end when the probe has nothing left to do.
 void EndDialogAfter(HWND dialog, UINT milliseconds, INT_PTR result);
+
+// Real input, as the keyboard and the mouse wheel give it: each key pressed
+// and released in turn; the system decides which window gets it.
+void PressKeys(const std::vector<UINT>& virtualKeys);
+void TurnMouseWheel(int delta);
+
+// Another process of the same session running a helper of the probe program
+// (PROBE_HELPER): StartHelper returns once the process runs; FinishHelper
+// waits for its end and returns its exit code (-1 when it did not end in
+// time). On winsim the helper runs at once, as another simulated process.
+struct Helper {
+  DWORD processId = 0;
+  HANDLE process = nullptr;
+  int exitCode = -1;
+};
+bool StartHelper(const char* role, const std::string& argument, Helper& helper);
+int FinishHelper(Helper& helper);
+// A helper's message loop, until `window` is gone. On winsim it returns at
+// once: the simulated desktop dispatches the helper's messages as it pumps.
+void RunHelperLoop(HWND window);
+
+// Waits until `condition` holds (it handles the thread's messages itself if
+// it needs them); false when it still does not after some seconds.
+bool WaitFor(const std::function<bool()>& condition);
 
 }  // namespace platform

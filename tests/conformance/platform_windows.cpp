@@ -3,6 +3,8 @@
 // and a timer ends a modal loop that would otherwise wait for ever.
 #include "platform.h"
 
+#include <vector>
+
 #include "recording_dialog.h"
 
 namespace platform {
@@ -10,7 +12,7 @@ namespace platform {
 namespace {
 
 constexpr UINT kPollMilliseconds = 20;
-constexpr DWORD kMenuDeadlineMilliseconds = 10000;
+constexpr DWORD kDeadlineMilliseconds = 10000;  // for a popup menu, a helper, a wait
 
 struct MenuDriver {
   std::function<void(HWND)> look;  // while the menu is open, before the answer
@@ -86,7 +88,7 @@ void AnswerNextPopupMenu(int position, UINT) {
   menuDriver.position = position;
   menuDriver.armed = true;
   menuDriver.answered = false;
-  menuDriver.deadline = GetTickCount() + kMenuDeadlineMilliseconds;
+  menuDriver.deadline = GetTickCount() + kDeadlineMilliseconds;
   menuDriver.timer = SetTimer(nullptr, 0, kPollMilliseconds, DriveMenu);
 }
 
@@ -159,6 +161,79 @@ void EndDialogAfter(HWND dialog, UINT milliseconds, INT_PTR result) {
   deadlineDialog = dialog;
   deadlineResult = result;
   deadlineTimer = SetTimer(nullptr, 0, milliseconds, EndAtDeadline);
+}
+
+void PressKeys(const std::vector<UINT>& virtualKeys) {
+  for (UINT key : virtualKeys) {
+    INPUT input[2] = {};
+    for (INPUT& event : input) {
+      event.type = INPUT_KEYBOARD;
+      event.ki.wVk = static_cast<WORD>(key);
+      event.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+      if (key >= VK_PRIOR && key <= VK_DOWN) event.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    }
+    input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+  }
+}
+
+void TurnMouseWheel(int delta) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  input.mi.mouseData = static_cast<DWORD>(delta);
+  SendInput(1, &input, sizeof(INPUT));
+}
+
+bool StartHelper(const char* role, const std::string& argument, Helper& helper) {
+  char path[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string commandLine = std::string("\"") + path + "\" --helper " + role + " \"" + argument + "\"";
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  helper = Helper{};
+  if (!CreateProcessA(path, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return false;
+  }
+  CloseHandle(process.hThread);
+  helper.processId = process.dwProcessId;
+  helper.process = process.hProcess;
+  return true;
+}
+
+int FinishHelper(Helper& helper) {
+  if (!helper.process) return helper.exitCode;
+  DWORD code = 0;
+  if (WaitForSingleObject(helper.process, kDeadlineMilliseconds) == WAIT_OBJECT_0 &&
+      GetExitCodeProcess(helper.process, &code)) {
+    helper.exitCode = static_cast<int>(code);
+  } else {
+    TerminateProcess(helper.process, 1);
+    helper.exitCode = -1;
+  }
+  CloseHandle(helper.process);
+  helper.process = nullptr;
+  return helper.exitCode;
+}
+
+void RunHelperLoop(HWND window) {
+  MSG msg;
+  while (IsWindow(window) && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount() - start > kDeadlineMilliseconds) return false;
+    Sleep(10);
+  }
 }
 
 }  // namespace platform

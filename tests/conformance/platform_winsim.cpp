@@ -1,7 +1,9 @@
 // The platform for probes on the host: winsim, reset before every probe; the
-// test's answer for a popup menu and a denied registry key are winsim's knobs.
+// test's answer for a popup menu, a denied registry key, real input and other
+// processes are winsim's knobs.
 #include "platform.h"
 
+#include "probe.h"
 #include "recording_dialog.h"
 #include "winsim/environment.h"
 #include "winsim/user.h"
@@ -44,5 +46,33 @@ bool DenyRegistryWrites(const char* subKey) {
 }
 
 void EndDialogAfter(HWND, UINT, INT_PTR) {}
+
+void PressKeys(const std::vector<UINT>& virtualKeys) { winsim::user::PressKeys(virtualKeys); }
+void TurnMouseWheel(int delta) { winsim::user::TurnMouseWheel(delta); }
+
+// The helper runs to its end at once, as a process of its own; a window it
+// leaves behind lives on in the simulated desktop until it is closed.
+bool StartHelper(const char* role, const std::string& argument, Helper& helper) {
+  probe::HelperFunction function = probe::FindHelper(role);
+  if (!function) return false;
+  helper = Helper{};
+  helper.processId = winsim::NewProcess();
+  winsim::AsProcess(helper.processId, [&] { helper.exitCode = function(argument); });
+  return true;
+}
+
+// Handles what was posted meanwhile (a WM_CLOSE for the helper's window).
+int FinishHelper(Helper& helper) {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return helper.exitCode;
+}
+
+void RunHelperLoop(HWND) {}
+
+bool WaitFor(const std::function<bool()>& condition) { return condition(); }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "platform.h"
 
@@ -21,6 +22,11 @@ struct RegisteredProbe {
 std::vector<RegisteredProbe>& Probes() {
   static std::vector<RegisteredProbe> probes;
   return probes;
+}
+
+std::vector<std::pair<std::string, HelperFunction>>& Helpers() {
+  static std::vector<std::pair<std::string, HelperFunction>> helpers;
+  return helpers;
 }
 
 int failures = 0;
@@ -74,10 +80,23 @@ void Fail(const char* file, int line, const std::string& what) {
   std::fflush(stdout);
 }
 
+HelperRegistrar::HelperRegistrar(const char* role, HelperFunction function) { Helpers().emplace_back(role, function); }
+
+HelperFunction FindHelper(const std::string& role) {
+  for (const auto& [name, function] : Helpers()) {
+    if (name == role) return function;
+  }
+  return nullptr;
+}
+
 CaseScope::CaseScope(const std::string& name) : saved_(currentCase) { currentCase = name; }
 CaseScope::~CaseScope() { currentCase = saved_; }
 
 int RunProbes(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--helper") == 0) {
+    HelperFunction helper = FindHelper(argv[2]);
+    return helper ? helper(argv[3]) : 2;
+  }
   const std::string disagreement = GroupsDisagreement();
   if (!disagreement.empty()) {
     std::printf("the probe groups differ from the build's list:%s\n", disagreement.c_str());

@@ -21,7 +21,17 @@ struct ProbeRegistrar {
 };
 
 // Runs the probes of the groups named on the command line (all without one).
+// `--helper <role> <argument>` runs a helper instead (see PROBE_HELPER).
 int RunProbes(int argc, char** argv);
+
+// A helper is a part of the probe program that a probe runs as another
+// process of the same session (platform::StartHelper): it gets one argument,
+// and what it returns is the process's exit code.
+using HelperFunction = int (*)(const std::string& argument);
+struct HelperRegistrar {
+  HelperRegistrar(const char* role, HelperFunction function);
+};
+HelperFunction FindHelper(const std::string& role);
 
 // A program whose groups the build runs as tests of their own names the
 // build's list of them (space-separated) once; the runner then refuses to run
@@ -61,6 +71,11 @@ using testing_support::SideBySide;
   static const ::probe::ProbeRegistrar PROBE_JOIN(registrar_, PROBE_JOIN(group, PROBE_JOIN(_, name)))( \
       #group, #name, &PROBE_JOIN(Probe_, PROBE_JOIN(group, PROBE_JOIN(_, name))));                     \
   static void PROBE_JOIN(Probe_, PROBE_JOIN(group, PROBE_JOIN(_, name)))()
+
+#define PROBE_HELPER(role)                                                                                      \
+  static int PROBE_JOIN(Helper_, role)(const std::string& argument);                                            \
+  static const ::probe::HelperRegistrar PROBE_JOIN(helper_registrar_, role)(#role, &PROBE_JOIN(Helper_, role)); \
+  static int PROBE_JOIN(Helper_, role)(const std::string& argument)
 
 #define CHECK(condition) ((condition) ? (void)0 : ::probe::Fail(__FILE__, __LINE__, "CHECK(" #condition ") failed"))
 

@@ -1,4 +1,5 @@
-// The trackbar: its fresh state, TBM_SETPOS, and what keys report.
+// The trackbar: its fresh state, TBM_SETPOS, and what keys, drags and the
+// wheel report.
 #include "probe.h"
 #include "probe_window.h"
 
@@ -117,4 +118,20 @@ PROBE(trackbar, DragReportsTrackPositionAndEnd) {
   CHECK_SEQUENCE((std::vector<std::string>{"WM_HSCROLL TB_THUMBTRACK " + at, "WM_HSCROLL TB_THUMBPOSITION " + at,
                                            "WM_HSCROLL TB_ENDTRACK", "WM_HSCROLL TB_ENDTRACK"}),
                  probe::Recorded());
+}
+
+// The classic trackbar takes no wheel: a wheel message neither moves it nor
+// makes it report anything.
+PROBE(trackbar, WheelDoesNotMoveIt) {
+  for (short delta : {static_cast<short>(-WHEEL_DELTA), static_cast<short>(WHEEL_DELTA)}) {
+    probe::CaseScope scope("delta " + std::to_string(delta));
+    Slider s;
+    SendMessageA(s.slider, TBM_SETPOS, TRUE, 50);
+    SetFocus(s.slider);
+    probe::StartRecording();
+    SendMessageA(s.slider, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0);
+    probe::Pump();
+    CHECK_EQ(50, s.Position());
+    CHECK_SEQUENCE(std::vector<std::string>{}, probe::Recorded());
+  }
 }

@@ -1,5 +1,5 @@
-// The end-to-end cases, grouped as "startup", "duty", "controls", "window"
-// and "binary", and the walk that stops for screenshots.
+// The end-to-end cases, grouped as "startup", "duty", "controls", "window",
+// "binary" and "unscripted", and the walk that stops for screenshots.
 #pragma once
 
 #include <vector>
@@ -9,6 +9,7 @@
 namespace e2e {
 
 std::vector<Case> AllCases();
+std::vector<Case> UnscriptedCases();
 Case ScreenshotWalk();
 
 }  // namespace e2e

@@ -57,6 +57,41 @@ bool PassBarrier(const Program& program) {
   });
 }
 
+// The exe from its own folder, with R412_PWM_SDK_LOG naming `log`.
+bool Launch(const std::string& exe, const std::string& log, PROCESS_INFORMATION& process, std::string& error) {
+  SetEnvironmentVariableA("R412_PWM_SDK_LOG", log.c_str());
+  std::string folder = exe.substr(0, exe.find_last_of("\\/") + 1);
+  std::string commandLine = "\"" + exe + "\"";
+  std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
+  mutableLine.push_back('\0');
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  if (CreateProcessA(exe.c_str(), mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                     folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+    return true;
+  }
+  error = "cannot start " + exe + " (error " + std::to_string(GetLastError()) + ")";
+  return false;
+}
+
+// A key the program never uses; its state marks the end of a run of keys.
+constexpr UINT kMarkerKey = VK_F24;
+
+INPUT KeyEvent(UINT key, bool up) {
+  INPUT event = {};
+  event.type = INPUT_KEYBOARD;
+  event.ki.wVk = static_cast<WORD>(key);
+  event.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+  if (key >= VK_PRIOR && key <= VK_DOWN) event.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+  if (up) event.ki.dwFlags |= KEYEVENTF_KEYUP;
+  return event;
+}
+
+void SendKeyEvent(UINT key, bool up) {
+  INPUT event = KeyEvent(key, up);
+  SendInput(1, &event, sizeof(INPUT));
+}
+
 }  // namespace
 
 bool WaitForNotificationArea() {
@@ -75,19 +110,8 @@ bool WaitForNotificationArea() {
 }
 
 bool Start(Program& program, const std::string& exe, const std::string& log, std::string& error) {
-  SetEnvironmentVariableA("R412_PWM_SDK_LOG", log.c_str());
-  std::string folder = exe.substr(0, exe.find_last_of("\\/") + 1);
-  std::string commandLine = "\"" + exe + "\"";
-  std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
-  mutableLine.push_back('\0');
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
   program = Program{};
-  if (!CreateProcessA(exe.c_str(), mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &startup, &program.process)) {
-    error = "cannot start " + exe + " (error " + std::to_string(GetLastError()) + ")";
-    return false;
-  }
+  if (!Launch(exe, log, program.process, error)) return false;
   bool found = WaitUntil([&] {
     program.panel = FindWindowOf(program, nullptr, kPanelTitle, false);
     return program.panel != nullptr || !Running(program);
@@ -146,6 +170,50 @@ std::string TextOf(HWND window) {
   LRESULT length = 0;
   if (!Query(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), length)) return "(no answer)";
   return std::string(text, static_cast<size_t>(length));
+}
+
+// Input is read after everything posted, so no posted message can tell that
+// the keys were read. While this thread's input is attached to the program's,
+// the two share their key state, which changes as the program reads each key:
+// once the marker key reads as pressed, and then as released, every key
+// before it has been read.
+void SendKeys(const std::vector<UINT>& keys) {
+  for (UINT key : keys) {
+    SendKeyEvent(key, false);
+    SendKeyEvent(key, true);
+  }
+}
+
+bool PressKeys(const Program& program, const std::vector<UINT>& keys) {
+  MSG msg;
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // this thread needs a queue to attach
+  DWORD self = GetCurrentThreadId();
+  DWORD target = program.process.dwThreadId;
+  bool attached = AttachThreadInput(self, target, TRUE) != FALSE;
+  SendKeys(keys);
+  auto marker = [&](bool down) {
+    SendKeyEvent(kMarkerKey, !down);
+    return WaitUntil([&] { return ((GetKeyState(kMarkerKey) & 0x8000) != 0) == down || !Running(program); });
+  };
+  bool read = attached && marker(true) && marker(false);
+  if (attached) AttachThreadInput(self, target, FALSE);
+  return read;
+}
+
+bool RunToEnd(const std::string& exe, const std::string& log, DWORD& exitCode, std::string& error) {
+  PROCESS_INFORMATION process{};
+  if (!Launch(exe, log, process, error)) return false;
+  bool ended = WaitForSingleObject(process.hProcess, kDeadlineMs) == WAIT_OBJECT_0;
+  if (ended) {
+    GetExitCodeProcess(process.hProcess, &exitCode);
+  } else {
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, kDeadlineMs);
+    error = "the second start did not end";
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return ended;
 }
 
 void PostKeyDown(HWND window, UINT key) { PostMessageA(window, WM_KEYDOWN, key, KeyData(key, false)); }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -61,5 +62,16 @@ std::string TextOf(HWND window);
 // A key as a user presses it on a window: WM_KEYDOWN, then WM_KEYUP.
 void PostKeyDown(HWND window, UINT key);
 void PostKeyUp(HWND window, UINT key);
+
+// Keys pressed and released on the keyboard (SendInput), one after the other:
+// the system sends them to the focused window of the foreground thread.
+void SendKeys(const std::vector<UINT>& keys);
+// The same, returning once the program's thread has read them all, or has
+// ended. Not while a popup menu of the program is open.
+bool PressKeys(const Program& program, const std::vector<UINT>& keys);
+
+// Starts the exe once more beside the running program, with the same SDK log,
+// and waits for that process to end; false when it does not end in time.
+bool RunToEnd(const std::string& exe, const std::string& log, DWORD& exitCode, std::string& error);
 
 }  // namespace e2e

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <resource.h>
+#include <shellapi.h>
 
 #include <algorithm>
 
@@ -38,7 +39,9 @@ HWND VisiblePopupMenu(const Program& program) { return FindWindowOf(program, kPo
 
 bool OpenTrayMenu(Run& run, HWND& menu, std::string& error) {
   if (!NeedPanel(run, error)) return false;
+
   PostMessageA(run.program.panel, kTrayNotify, kTrayIconId, WM_RBUTTONDOWN);
+
   if (WaitUntil([&] { return (menu = VisiblePopupMenu(run.program)) != nullptr; })) return true;
   error = "no popup menu opened";
   return false;
@@ -330,6 +333,95 @@ Action EditSettings(const StoredSettings& stored) {
   }};
 }
 
+Action KeyboardKeys(const std::vector<UINT>& keys) {
+  return {[keys](Run& run, std::string& error) {
+    if (PressKeys(run.program, keys)) return true;
+    error = "the program did not read the keys";
+    return false;
+  }};
+}
+
+Action TrayMenuKeys(const std::vector<UINT>& keys) {
+  return {[keys](Run& run, std::string& error) {
+    HWND menu = nullptr;
+    if (!OpenTrayMenu(run, menu, error)) return false;
+    // The menu's own loop reads them; its closing and the log tell the rest.
+    SendKeys(keys);
+    return WaitMenuClosed(run, error);
+  }};
+}
+
+Action TypeIntoList(int control, const std::string& characters) {
+  return {[control, characters](Run& run, std::string& error) {
+    HWND list = nullptr;
+    if (!NeedControl(run, control, list, error)) return false;
+    HWND edit = GetWindow(list, GW_CHILD);
+    if (!edit) {
+      error = "the list has no edit field";
+      return false;
+    }
+    for (char c : characters) PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    return true;
+  }};
+}
+
+// On this desktop the notification area (trayer, through XEMBED) passes the
+// keyboard focus around when it takes an icon, a little after NIM_ADD, and
+// each time the window that gets it takes the foreground. Such a move, coming
+// after a right-click has made the hidden panel the foreground window, would
+// take the foreground from it; so the case waits until the foreground window
+// has stayed the same for a while.
+Action DesktopSettles() {
+  return {[](Run&, std::string& error) {
+    constexpr DWORD kSteadyMs = 1000;
+    HWND front = GetForegroundWindow();
+    DWORD since = GetTickCount();
+    if (WaitUntil([&] {
+          HWND now = GetForegroundWindow();
+          if (now != front) {
+            front = now;
+            since = GetTickCount();
+          }
+          return GetTickCount() - since >= kSteadyMs;
+        })) {
+      return true;
+    }
+    error = "the foreground window kept changing";
+    return false;
+  }};
+}
+
+Action TaskbarGone() {
+  return {[](Run& run, std::string& error) {
+    if (!NeedPanel(run, error)) return false;
+    NOTIFYICONDATAA icon{};
+    icon.cbSize = sizeof icon;
+    icon.hWnd = run.program.panel;
+    icon.uID = kTrayIconId;
+    if (Shell_NotifyIconA(NIM_DELETE, &icon)) return true;
+    error = "the program had no icon to take away";
+    return false;
+  }};
+}
+
+Action TaskbarCreated() {
+  return {[](Run&, std::string& error) {
+    if (PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0)) return true;
+    error = "the broadcast failed";
+    return false;
+  }};
+}
+
+Action SecondStart() {
+  return {[](Run& run, std::string& error) {
+    DWORD exitCode = 0;
+    if (!RunToEnd(run.options.exe, run.log, exitCode, error)) return false;
+    if (exitCode == 0) return true;
+    error = "the second start ended with exit code " + std::to_string(exitCode);
+    return false;
+  }};
+}
+
 Action Snap(const std::string& name, Area area) {
   return {[name, area](Run& run, std::string& error) {
             if (run.options.screenshotFolder.empty()) return true;
@@ -444,6 +536,55 @@ Expect AboutGone() {
 Expect PanelEnabled(bool enabled) {
   return {enabled ? "panel enabled" : "panel disabled",
           [](const Program& p) { return std::string(IsWindowEnabled(p.panel) ? "panel enabled" : "panel disabled"); }};
+}
+
+// Another process can ask the shell about the icon: a change of nothing
+// succeeds while it is there.
+Expect IconInTray(bool shown) {
+  return {shown ? "icon in the tray" : "no icon in the tray", [](const Program& p) {
+            NOTIFYICONDATAA icon{};
+            icon.cbSize = sizeof icon;
+            icon.hWnd = p.panel;
+            icon.uID = kTrayIconId;
+            return std::string(Shell_NotifyIconA(NIM_MODIFY, &icon) ? "icon in the tray" : "no icon in the tray");
+          }};
+}
+
+namespace {
+
+std::string Foreground(const Program& p) {
+  HWND front = GetForegroundWindow();
+  if (!front) return "nothing in front";
+  if (front == p.panel) return "panel in front";
+  if (front == About(p)) return "About box in front";
+  char className[64] = "";
+  GetClassNameA(front, className, sizeof className);
+  return "\"" + TextOf(front) + "\" (" + className + ") in front";
+}
+
+}  // namespace
+
+Expect PanelInFront() { return {"panel in front", Foreground}; }
+Expect AboutInFront() { return {"About box in front", Foreground}; }
+
+Expect OnePanel() {
+  return {"1 control panel", [](const Program&) {
+            int panels = 0;
+            for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, "#32770", kPanelTitle)) != nullptr;) ++panels;
+            return std::to_string(panels) + " control panel" + (panels == 1 ? "" : "s");
+          }};
+}
+
+Expect NoMessageBox() {
+  return {"no message box", [](const Program& p) {
+            HWND box = nullptr;
+            for (HWND w = nullptr; !box && (w = FindWindowExA(nullptr, w, "#32770", nullptr)) != nullptr;) {
+              DWORD processId = 0;
+              GetWindowThreadProcessId(w, &processId);
+              if (processId == p.process.dwProcessId && w != p.panel && w != About(p)) box = w;
+            }
+            return box ? "message box \"" + TextOf(box) + "\"" : std::string("no message box");
+          }};
 }
 
 Expect Shows(const testing_support::PanelSnapshot& snapshot) {

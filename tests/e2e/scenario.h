@@ -99,6 +99,22 @@ Action AboutOk();
 Action SysCommand(WPARAM command);
 Action Power(WPARAM event);
 Action EditSettings(const StoredSettings& stored);  // someone edits the key while the program runs
+// Real input: keys pressed on the keyboard, going wherever the system sends
+// them; the step ends once the program has read them.
+Action KeyboardKeys(const std::vector<UINT>& keys);
+// Right-click on the tray icon, then real keys in the popup menu.
+Action TrayMenuKeys(const std::vector<UINT>& keys);
+// Waits until the foreground window has stopped changing.
+Action DesktopSettles();
+// Characters typed into the edit field of a drop-down list.
+Action TypeIntoList(int control, const std::string& characters);
+// The shell: the old taskbar goes, taking the program's icon with it; a new
+// taskbar broadcasts "TaskbarCreated" to every top-level window.
+Action TaskbarGone();
+Action TaskbarCreated();
+// The exe started once more beside the running program: it must end by
+// itself, with exit code 0.
+Action SecondStart();
 
 // Where a screenshot is cropped.
 enum class Area { Panel, About, PopupMenu };
@@ -123,6 +139,11 @@ Expect SliderAt(int position);
 Expect AboutShown();
 Expect AboutGone();
 Expect PanelEnabled(bool enabled);
+Expect IconInTray(bool shown);  // the program's icon (the panel's, id 1)
+Expect PanelInFront();          // the foreground window
+Expect AboutInFront();
+Expect OnePanel();      // one control panel in the session, of whatever process
+Expect NoMessageBox();  // no window of the program beside the panel and the About box
 
 // The whole control panel.
 Expect Shows(const testing_support::PanelSnapshot& snapshot);

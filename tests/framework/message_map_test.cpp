@@ -64,6 +64,10 @@ const Route kRoutes[] = {
      [](TestDialog& d) { return d.SendMessage(WM_TEST_MESSAGE, 3, 4); },
      {"OnTestMessage 3 4"},
      7},
+    {"a registered message, by the number it was given",
+     [](TestDialog& d) { return d.SendMessage(WM_TEST_REGISTERED, 5, 6); },
+     {"OnTestRegistered 5 6"},
+     9},
     {"a menu command",
      [](TestDialog& d) {
        d.PostMessage(WM_COMMAND, ID_TEST_FIRST, 0);
@@ -114,6 +118,10 @@ const Route kRoutes[] = {
      },
      {},
      std::nullopt},
+    {"another registered message",
+     [](TestDialog& d) { return d.SendMessage(RegisterWindowMessageA("R412 framework test: another"), 5, 6); },
+     {},
+     0},
     {"a click on a control whose id has no entry",
      [](TestDialog& d) {
        winsim::user::Click(d.Item(IDC_RADIO_B));

@@ -11,6 +11,8 @@ LRESULT CountingEdit::OnSetText(WPARAM, LPARAM) {
   return Default();
 }
 
+const UINT WM_TEST_REGISTERED = ::RegisterWindowMessageA("R412 framework test: registered");
+
 BEGIN_MESSAGE_MAP(TestDialog, CDialog)
 ON_WM_CREATE()
 ON_WM_DESTROY()
@@ -21,6 +23,7 @@ ON_WM_CLOSE()
 ON_WM_HSCROLL()
 ON_WM_POWERBROADCAST()
 ON_MESSAGE(WM_TEST_MESSAGE, &TestDialog::OnTestMessage)
+ON_REGISTERED_MESSAGE(WM_TEST_REGISTERED, &TestDialog::OnTestRegistered)
 ON_COMMAND(ID_TEST_FIRST, &TestDialog::OnTestCommand)
 ON_BN_CLICKED(IDC_CHECK, &TestDialog::OnCheckClicked)
 ON_CBN_SELCHANGE(IDC_COMBO, &TestDialog::OnComboSelChange)
@@ -95,6 +98,11 @@ LRESULT TestDialog::OnTestMessage(WPARAM wParam, LPARAM lParam) {
   Log("OnTestMessage " + std::to_string(wParam) + " " + std::to_string(lParam));
   if (m_onTestMessage) m_onTestMessage(*this, wParam);
   return static_cast<LRESULT>(wParam) + lParam;
+}
+
+LRESULT TestDialog::OnTestRegistered(WPARAM wParam, LPARAM lParam) {
+  Log("OnTestRegistered " + std::to_string(wParam) + " " + std::to_string(lParam));
+  return 9;
 }
 
 void TestDialog::OnTestCommand() { Log("OnTestCommand"); }

@@ -13,6 +13,8 @@
 
 // A message of the tests' own, routed by number (ON_MESSAGE).
 #define WM_TEST_MESSAGE (WM_APP + 1)
+// A registered message of the tests' own (ON_REGISTERED_MESSAGE).
+extern const UINT WM_TEST_REGISTERED;
 
 // The edit, subclassed to count the texts written into it.
 class CountingEdit : public CWnd {
@@ -63,6 +65,7 @@ class TestDialog : public CDialog {
   void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
   UINT OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData);
   LRESULT OnTestMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTestRegistered(WPARAM wParam, LPARAM lParam);
   void OnTestCommand();
   void OnCheckClicked();
   void OnComboSelChange();

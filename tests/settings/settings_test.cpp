@@ -159,7 +159,10 @@ TEST_F(SettingsTest, SaveRewritesAllFourValues) {
 }
 
 // Lists without a selection are stored as -1 (all bits set) and come back as -1.
-TEST_F(SettingsTest, NoSelectionIsStoredAsAllOnesAndReadBack) {
+// The store writes what it is given. Read back, "FreqID" -1 stays (the
+// frequency list then has no selection), but "Port" -1 is no list index: it
+// reads as its default, "Port 14".
+TEST_F(SettingsTest, NoSelectionIsStoredAsAllOnesAndOnlyFreqIdReadsBackAsIs) {
   StoreDwords(6, 7, 200, 50);
 
   Save({-1, -1, 200, 50});
@@ -172,7 +175,7 @@ TEST_F(SettingsTest, NoSelectionIsStoredAsAllOnesAndReadBack) {
   }
   StoredSettings stored = kUntouched;
   EXPECT_EQ(SettingsOrigin::Opened, Load(stored));
-  EXPECT_EQ((StoredSettings{-1, -1, 200, 50}), stored);
+  EXPECT_EQ((StoredSettings{6, -1, 200, 50}), stored);
 }
 
 struct Unwritable {
@@ -209,6 +212,11 @@ TEST_P(UnwritableTest, SaveWritesNothingWhenTheKeyDoesNotOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, UnwritableTest, ::testing::ValuesIn(kUnwritable), RowName<Unwritable>);
 
+std::vector<StoredValue> Dwords(int portIndex, int freqIndex, int freq, int duty) {
+  return {DwordValue(kPortValue, portIndex), DwordValue(kFreqIdValue, freqIndex), DwordValue(kFreqValue, freq),
+          DwordValue(kDutyValue, duty)};
+}
+
 struct OddValues {
   const char* name;
   std::vector<StoredValue> stored;
@@ -239,17 +247,38 @@ const OddValues kOddValues[] = {
     {"Value as 4 bytes of REG_BINARY",
      {DwordValue("Port", 3), DwordValue("FreqID", 0), DwordValue("Freq", 12345), {"Value", REG_BINARY, {42, 0, 0, 0}}},
      {3, 0, 12345, 42}},
-    // "100" and its NUL, taken as a little-endian number.
+    // "100" and its NUL, taken as a little-endian number: 3158065, more than
+    // the box's five digits hold.
     {"Freq as a REG_SZ of 4 bytes",
      {DwordValue("Port", 3), DwordValue("FreqID", 0), {"Freq", REG_SZ, {'1', '0', '0', 0}}, DwordValue("Value", 75)},
-     {3, 0, 0x00303031, 75}},
+     {3, 0, 200, 75}},
+    // A frequency the five-digit box cannot hold, or a negative one, reads as
+    // 200; any the program can write is kept.
+    {"Freq 123456", Dwords(3, 0, 123456, 75), {3, 0, 200, 75}},
+    {"Freq 100000", Dwords(3, 0, 100000, 75), {3, 0, 200, 75}},
+    {"Freq -5", Dwords(3, 0, -5, 75), {3, 0, 200, 75}},
+    {"Freq 99999 is kept", Dwords(3, 0, 99999, 75), {3, 0, 99999, 75}},
+    {"Freq 0 is kept", Dwords(3, 0, 0, 75), {3, 0, 0, 75}},
+    // A "Port" outside the list's eight entries reads as 6, "Port 14".
+    {"Port 9", Dwords(9, 1, 20000, 75), {6, 1, 20000, 75}},
+    {"Port 8", Dwords(8, 1, 20000, 75), {6, 1, 20000, 75}},
+    {"Port -1", Dwords(-1, 1, 20000, 75), {6, 1, 20000, 75}},
+    {"Port 7 is kept", Dwords(7, 1, 20000, 75), {7, 1, 20000, 75}},
+    {"Port 0 is kept", Dwords(0, 1, 20000, 75), {0, 1, 20000, 75}},
+    // "FreqID" and "Value" are read as they are: the list and the slider deal
+    // with a number outside theirs.
+    {"FreqID -1 is kept", Dwords(3, -1, 20000, 75), {3, -1, 20000, 75}},
+    {"FreqID 12 is kept", Dwords(3, 12, 20000, 75), {3, 12, 20000, 75}},
+    {"Value 150 is kept", Dwords(3, 1, 20000, 150), {3, 1, 20000, 150}},
+    {"Value -20 is kept", Dwords(3, 1, 20000, -20), {3, 1, 20000, -20}},
 };
 
 using OddValuesTest = SettingsTableTest<OddValues>;
 
-// A value is taken when it is exactly 4 bytes long, whatever its type; a field
-// whose value is missing or of another size gets its first-start default.
-TEST_P(OddValuesTest, ValuesThatAreMissingOrNotFourBytesReadAsTheirDefaults) {
+// A value is taken when it is exactly 4 bytes long, whatever its type, and,
+// for "Port" and "Freq", within what the program can use; a field whose value
+// is missing, of another size or out of range gets its first-start default.
+TEST_P(OddValuesTest, ValuesMissingOfAnotherSizeOrOutOfRangeReadAsTheirDefaults) {
   const OddValues& row = GetParam();
   StoreRaw(row.stored);
   StoredSettings stored = kUntouched;

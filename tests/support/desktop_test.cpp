@@ -19,6 +19,7 @@ void DesktopTest::TearDown() {
 
 void DesktopTest::CheckNothingLeft() {
   EXPECT_EQ(0u, winsim::OpenRegistryHandles()) << "a registry handle was left open";
+  EXPECT_EQ(0u, winsim::OpenKernelHandles()) << "an event or mutex handle was left open";
   EXPECT_EQ(0u, winsim::PendingIdleSteps()) << "a step was queued and never run";
 }
 

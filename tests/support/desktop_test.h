@@ -20,7 +20,8 @@ class DesktopTest : public ::testing::Test {
 
   void SetUp() override;
   void TearDown() override;
-  // The end checks: no registry handle open, no step left queued. A derived
+  // The end checks: no registry, event or mutex handle open, no step left
+  // queued. A derived
   // fixture adds its own and calls this.
   virtual void CheckNothingLeft();
 

@@ -80,6 +80,14 @@ void StoreSettings(const StoredSettings& settings) {
 void ShowPanel() { winsim::user::DoubleClickTrayIcon(); }
 void ClearJournal() { winsim::GetJournal().Clear(); }
 
+BOOL SecondStart(DWORD* process) {
+  DWORD second = winsim::NewProcess();
+  if (process) *process = second;
+  BOOL result = TRUE;
+  winsim::AsProcess(second, [&] { result = theApp.InitInstance(); });
+  return result;
+}
+
 std::vector<Entry> DeviceAndSettings() {
   std::vector<Entry> condensed;
   std::map<std::string, std::vector<std::string>> writes;
@@ -119,6 +127,11 @@ Entry KeyNotCreated(LSTATUS error) {
 }
 
 Entry KeyDeleted() { return {Kind::Registry, "RegDeleteKeyA", {kKeyPath}, "0"}; }
+
+Entry ProcessCall(DWORD process, const char* call, std::vector<std::string> arguments, const std::string& result) {
+  arguments.insert(arguments.begin(), "process " + std::to_string(process));
+  return {Kind::Process, call, std::move(arguments), result};
+}
 
 std::vector<Entry> MenuMarks(int checked) {
   std::vector<Entry> marks;

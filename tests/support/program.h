@@ -45,6 +45,12 @@ void StoreSettings(const StoredSettings& settings);
 void ShowPanel();     // the tray icon double-clicked
 void ClearJournal();  // forget what happened so far
 
+// A second start of the program while it runs, inside a step: the start's own
+// code (the application's InitInstance, as the entry point calls it) run as
+// another process of the session. Returns what InitInstance returned; the
+// process it ran as goes into `process`.
+BOOL SecondStart(DWORD* process = nullptr);
+
 // The journal as the board and the settings store see it: SDK calls, the
 // settings key's creation, and each open-write-close of the key as one Save
 // (its writes in order). Reads and refused opens leave no entry. Any other
@@ -60,6 +66,10 @@ winsim::Entry Save(const StoredSettings& settings);
 winsim::Entry KeyCreated();                  // the settings key made by a first start
 winsim::Entry KeyNotCreated(LSTATUS error);  // RegCreateKeyExA of the settings key, refused
 winsim::Entry KeyDeleted();                  // the settings key deleted (by a test, behind the program's back)
+// A call of `process` (1: the program) on a named object or another process,
+// as winsim journals it: the process first, then the arguments.
+winsim::Entry ProcessCall(DWORD process, const char* call, std::vector<std::string> arguments,
+                          const std::string& result);
 // The five CheckMenuItem calls that mark preset `checked` (0..4) in the tray menu.
 std::vector<winsim::Entry> MenuMarks(int checked);
 

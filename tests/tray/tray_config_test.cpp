@@ -1,5 +1,6 @@
 // The notification-icon record: what the constructor and window creation put
-// into it, and what SetTrayIcon, SetTrayTip and SetTrayMenu add.
+// into it, what SetTrayIcon, SetTrayTip and SetTrayMenu add, and the same
+// record added again after a shell restart.
 #include <cstring>
 #include <string>
 
@@ -53,6 +54,41 @@ TEST_F(TrayTest, ConfiguredRecordBeforeTheFirstAdd) {
   EXPECT_EQ(1025u, icons[0].callbackMessage);
   EXPECT_EQ(IDR_MAINFRAME, winsim::IconResourceId(icons[0].icon));
   EXPECT_EQ("PWM Controller", icons[0].tip);
+}
+
+// The program runs elevated and the shell does not: the window lets the
+// shell's "TaskbarCreated" through the message filter from its creation on,
+// and after a shell restart the icon is added again from the same record.
+TEST_F(TrayTest, ShellRestartAddsTheSameIconAgain) {
+  TrayTestDialog dialog;
+  dialog.m_onInit = [](TrayTestDialog& d) {
+    d.SetTrayIcon(ProgramIcon());
+    d.SetTrayTip("PWM Controller");
+  };
+  const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+  EXPECT_EQ(taskbarCreated, CTrayDialog::WM_TASKBARCREATED);
+  bool letThrough = false;
+  std::vector<winsim::TrayIcon> before, after;
+  Run(dialog, {[&] {
+                 letThrough = winsim::LetsThrough(dialog.m_hWnd, taskbarCreated);
+                 Minimise(dialog);
+               },
+               [&] {
+                 before = winsim::TrayIcons();
+                 winsim::user::ShellRestarts();
+                 EXPECT_TRUE(winsim::TrayIcons().empty());
+               },
+               [&] { after = winsim::TrayIcons(); }});
+
+  EXPECT_TRUE(letThrough);
+  ASSERT_EQ(1u, before.size());
+  ASSERT_EQ(1u, after.size());
+  EXPECT_EQ(before[0].hwnd, after[0].hwnd);
+  EXPECT_EQ(before[0].id, after[0].id);
+  EXPECT_EQ(before[0].flags, after[0].flags);
+  EXPECT_EQ(before[0].callbackMessage, after[0].callbackMessage);
+  EXPECT_EQ(before[0].icon, after[0].icon);
+  EXPECT_EQ(before[0].tip, after[0].tip);
 }
 
 TEST_F(TrayTest, NullIconChangesNothing) {

@@ -1,5 +1,6 @@
 // Shown and In tray: the minimise command, the left double-click on the icon,
-// the popup menu on a right click, and the window's destruction in each state.
+// the shell restarting, the popup menu on a right click, and the window's
+// destruction in each state.
 #include <algorithm>
 
 #include "resource.h"
@@ -14,6 +15,7 @@ enum class Act {
   DoubleClick,    // the shell's left double-click callback for icon 1
   FailShell,      // the next Shell_NotifyIconA fails
   KeepOutOfTray,  // m_bMinimizeToTray cleared
+  ShellRestarts,  // a new taskbar: the icons gone, "TaskbarCreated" to every top-level window
 };
 
 std::vector<Step> Steps(TrayTestDialog& dialog, const std::vector<Act>& acts) {
@@ -25,10 +27,18 @@ std::vector<Step> Steps(TrayTestDialog& dialog, const std::vector<Act>& acts) {
         case Act::DoubleClick: Notify(dialog, 1, WM_LBUTTONDBLCLK); break;
         case Act::FailShell: winsim::FailNextShellNotifyIcon(); break;
         case Act::KeepOutOfTray: dialog.m_bMinimizeToTray = FALSE; break;
+        case Act::ShellRestarts: winsim::user::ShellRestarts(); break;
       }
     });
   }
   return steps;
+}
+
+winsim::Entry Restarted(int iconsGone) {
+  return {winsim::Kind::Shell,
+          "restarted",
+          {std::to_string(iconsGone) + (iconsGone == 1 ? " icon gone" : " icons gone")},
+          {}};
 }
 
 struct Transition {
@@ -81,6 +91,41 @@ const Transition kTransitions[] = {
      true,
      false,
      true},
+    {"shell restarts in the tray: the icon is added again",
+     {Act::Minimise, Act::ShellRestarts},
+     {Shell("NIM_ADD", true), Window("hidden"), Restarted(1), Shell("NIM_ADD", true)},
+     false,
+     true,
+     false},
+    {"shell restarts in the tray, the add refused: the window comes back",
+     {Act::Minimise, Act::FailShell, Act::ShellRestarts},
+     {Shell("NIM_ADD", true), Window("hidden"), Restarted(1), Shell("NIM_ADD", false), Shell("NIM_DELETE", false),
+      Window("shown")},
+     true,
+     false,
+     false},
+    {"the minimise after a refused add tries again",
+     {Act::Minimise, Act::FailShell, Act::ShellRestarts, Act::Minimise},
+     {Shell("NIM_ADD", true), Window("hidden"), Restarted(1), Shell("NIM_ADD", false), Shell("NIM_DELETE", false),
+      Window("shown"), Shell("NIM_ADD", true), Window("hidden")},
+     false,
+     true,
+     false},
+    {"shell restarts twice in the tray",
+     {Act::Minimise, Act::ShellRestarts, Act::ShellRestarts},
+     {Shell("NIM_ADD", true), Window("hidden"), Restarted(1), Shell("NIM_ADD", true), Restarted(1),
+      Shell("NIM_ADD", true)},
+     false,
+     true,
+     false},
+    {"shell restarts while shown: nothing", {Act::ShellRestarts}, {Restarted(0)}, true, false, false},
+    {"double-click after the icon came back",
+     {Act::Minimise, Act::ShellRestarts, Act::DoubleClick},
+     {Shell("NIM_ADD", true), Window("hidden"), Restarted(1), Shell("NIM_ADD", true), Shell("NIM_DELETE", true),
+      Window("shown")},
+     true,
+     false,
+     false},
     {"double-click in the tray without minimise-to-tray",
      {Act::Minimise, Act::KeepOutOfTray, Act::DoubleClick},
      {Shell("NIM_ADD", true), Window("hidden")},

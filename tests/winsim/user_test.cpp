@@ -1,5 +1,6 @@
 // The simulated user: each action goes through the queue and the dialog's
-// loop, and the dialog hears what Windows would tell it.
+// loop, and the dialog hears what Windows would tell it; keys on the keyboard
+// and the wheel find their window as Windows does; the shell restarts.
 #include <string>
 #include <vector>
 
@@ -144,6 +145,71 @@ TEST_P(PressKeyTest, GoesToTheControl) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, PressKeyTest, ::testing::ValuesIn(kKeys), RowName<KeyRow>);
 
+struct KeyboardRow {
+  const char* name;
+  bool hidden;     // the dialog hidden, then made the foreground window (as for a tray menu)
+  bool focusGone;  // no window has the focus, none is active: the keys are another program's
+  Lines expected;
+  std::string text;  // the edit's text afterwards
+};
+void PrintTo(const KeyboardRow& row, std::ostream* out) { *out << row.name; }
+
+const KeyboardRow kKeyboard[] = {
+    {"to the focused edit",
+     false,
+     false,
+     {"EN_UPDATE 1025", "EN_CHANGE 1025", "EN_UPDATE 1025", "EN_CHANGE 1025"},
+     "42"},
+    {"to the focused edit of a hidden dialog",
+     true,
+     false,
+     {"EN_UPDATE 1025", "EN_CHANGE 1025", "EN_UPDATE 1025", "EN_CHANGE 1025"},
+     "42"},
+    {"nowhere without a focus window", false, true, {}, ""},
+};
+
+using KeyboardTest = UserTableTest<KeyboardRow>;
+
+// Keys on the keyboard go to the focus window as they are read, whether or
+// not its dialog is visible; PressKey, which stands for a user acting on a
+// control they see, refuses a hidden one.
+TEST_P(KeyboardTest, GoesToTheFocusWindow) {
+  const KeyboardRow& row = GetParam();
+  SetFocus(Item(kEdit));
+  if (row.hidden) {
+    ShowWindow(dialog_, SW_HIDE);
+    SetForegroundWindow(dialog_);
+    ASSERT_EQ(Item(kEdit), GetFocus());
+  }
+  if (row.focusGone) SetActiveWindow(nullptr);
+  Act([] { user::PressKeys({'4', '2'}); });
+  EXPECT_SEQUENCE(row.expected, Recorded());
+  EXPECT_EQ(row.text, Text(Item(kEdit)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardTest, ::testing::ValuesIn(kKeyboard), RowName<KeyboardRow>);
+
+// The wheel goes to the visible window under the cursor, never to a hidden
+// one, whatever has the focus.
+TEST_F(UserTest, WheelGoesToTheVisibleWindowUnderTheCursor) {
+  RECT slider;
+  GetWindowRect(Item(kSlider), &slider);
+  SetCursorPos((slider.left + slider.right) / 2, (slider.top + slider.bottom) / 2);
+  SetFocus(Item(kEdit));
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "hidden" : "shown");
+    ShowWindow(dialog_, hidden ? SW_HIDE : SW_SHOW);
+    user::TurnMouseWheel(-WHEEL_DELTA);
+    MSG msg{};
+    bool queued = PeekMessageA(&msg, nullptr, WM_MOUSEWHEEL, WM_MOUSEWHEEL, PM_REMOVE) != FALSE;
+    EXPECT_EQ(!hidden, queued);
+    if (queued) {
+      EXPECT_EQ(Item(kSlider), msg.hwnd);
+      EXPECT_EQ(-WHEEL_DELTA, static_cast<short>(HIWORD(msg.wParam)));
+    }
+  }
+}
+
 struct EnterEscapeRow {
   const char* name;
   bool enter;
@@ -206,6 +272,29 @@ class TrayTest : public UserTest {
   }
   HMENU menu_ = nullptr;
 };
+
+// A new taskbar: the old one's icons are gone, and every top-level window,
+// hidden ones too, is posted "TaskbarCreated"; the next shell call fails when
+// asked.
+TEST_F(TrayTest, ShellRestartTakesTheIconsAndTellsEveryWindow) {
+  HWND hidden = CreateWindowExA(0, "#32770", "hidden", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+  user::ShellRestarts(true);
+  EXPECT_TRUE(winsim::TrayIcons().empty());
+  std::vector<HWND> told;
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, taskbarCreated, taskbarCreated, PM_REMOVE)) told.push_back(msg.hwnd);
+  EXPECT_EQ((std::vector<HWND>{dialog_, hidden}), told);
+  EXPECT_SEQUENCE((std::vector<winsim::Entry>{{winsim::Kind::Shell, "restarted", {"1 icon gone"}, {}}}),
+                  winsim::GetJournal().Entries());
+  NOTIFYICONDATAA icon{};
+  icon.cbSize = sizeof icon;
+  icon.hWnd = dialog_;
+  icon.uID = 1;
+  EXPECT_FALSE(Shell_NotifyIconA(NIM_ADD, &icon));
+  EXPECT_TRUE(Shell_NotifyIconA(NIM_ADD, &icon));
+  DestroyWindow(hidden);
+}
 
 TEST_F(TrayTest, ClicksOnTheIconArriveAsCallbacks) {
   Act([] { user::DoubleClickTrayIcon(); });

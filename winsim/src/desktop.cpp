@@ -10,6 +10,7 @@
 #include "menus.h"
 #include "message_queue.h"
 #include "module.h"
+#include "processes.h"
 #include "registry.h"
 #include "shell.h"
 #include "system.h"
@@ -31,6 +32,7 @@ struct Desktop {
   Registry registry;
   NotificationArea notificationArea;
   SystemState system;
+  ProcessTable processes;
   Journal journal;
 };
 
@@ -62,6 +64,7 @@ IconTable& TheIconTable() { return TheDesktop().iconTable; }
 Registry& TheRegistry() { return TheDesktop().registry; }
 NotificationArea& TheNotificationArea() { return TheDesktop().notificationArea; }
 SystemState& TheSystem() { return TheDesktop().system; }
+ProcessTable& TheProcesses() { return TheDesktop().processes; }
 Journal& TheJournal() { return TheDesktop().journal; }
 
 void Fatal(const std::string& what) {
@@ -70,7 +73,19 @@ void Fatal(const std::string& what) {
   std::abort();
 }
 
-void Reset() { Start(Instance() ? std::move(Instance()->module) : Module{}); }
+// The module stays, and so do the registered window messages: they belong to
+// the session, and a program keeps the number of a message it registered once.
+void Reset() {
+  if (!Instance()) {
+    Start(Module{});
+    return;
+  }
+  MessageQueue old = std::move(Instance()->messageQueue);
+  Start(std::move(Instance()->module));
+  MessageQueue& queue = TheMessageQueue();
+  queue.registeredMessages = std::move(old.registeredMessages);
+  queue.nextRegisteredMessage = old.nextRegisteredMessage;
+}
 
 Journal& GetJournal() { return TheJournal(); }
 

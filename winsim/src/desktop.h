@@ -17,6 +17,7 @@ struct IconTable;         // module.h: icons loaded from the resources
 struct Registry;          // registry.h: HKEY_CURRENT_USER and the open handles
 struct NotificationArea;  // shell.h: the tray icons
 struct SystemState;       // system.h: metrics, cursor, last error
+struct ProcessTable;      // processes.h: processes, named objects and their handles
 
 WindowManager& TheWindowManager();
 MessageQueue& TheMessageQueue();
@@ -27,6 +28,7 @@ IconTable& TheIconTable();
 Registry& TheRegistry();
 NotificationArea& TheNotificationArea();
 SystemState& TheSystem();
+ProcessTable& TheProcesses();
 Journal& TheJournal();
 
 // A missing piece fails loudly instead of returning a quiet zero.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "processes.h"
+
 namespace winsim {
 
 namespace {
@@ -12,7 +14,8 @@ namespace {
 LRESULT RunFrom(size_t from, int kind, int code, WPARAM wParam, LPARAM lParam) {
   HookChain& chain = TheHookChain();
   for (size_t i = from; i < chain.hooks.size(); ++i) {
-    if (chain.hooks[i].second.kind != kind) continue;
+    const Hook& hook = chain.hooks[i].second;
+    if (hook.kind != kind || hook.process != TheProcesses().current) continue;
     size_t saved = chain.running;
     chain.running = i;
     LRESULT result = chain.hooks[i].second.proc(code, wParam, lParam);
@@ -37,7 +40,7 @@ HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD) {
   HookChain& chain = TheHookChain();
   HHOOK hook = reinterpret_cast<HHOOK>(chain.nextHook);
   chain.nextHook += 4;
-  chain.hooks.insert(chain.hooks.begin(), {hook, Hook{idHook, lpfn}});
+  chain.hooks.insert(chain.hooks.begin(), {hook, Hook{idHook, lpfn, TheProcesses().current}});
   return hook;
 }
 

@@ -14,6 +14,7 @@ namespace winsim {
 struct Hook {
   int kind = 0;
   HOOKPROC proc = nullptr;
+  DWORD process = 1;  // a hook sees the windows of its own process only
 };
 
 struct HookChain {

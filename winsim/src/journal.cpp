@@ -17,6 +17,7 @@ const char* KindName(Kind kind) {
     case Kind::MessageBox: return "message box";
     case Kind::Window: return "window";
     case Kind::Paint: return "paint";
+    case Kind::Process: return "process";
   }
   return "?";
 }

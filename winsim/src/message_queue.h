@@ -19,6 +19,7 @@ struct MessageQueue {
   bool quit = false;
   int quitCode = 0;
   std::deque<std::function<void()>> idleSteps;
+  // Registered messages belong to the session: Reset keeps them.
   std::map<std::string, UINT> registeredMessages;  // by upper-case name
   UINT nextRegisteredMessage = 0xC000;
   DWORD time = 1000;
@@ -26,6 +27,9 @@ struct MessageQueue {
 
 // Puts input (mouse, keys) into the queue, behind what is there.
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The window input queued for this target reaches: the focus window of the
+// moment it is taken from the queue, as keyboard input does.
+extern const HWND kKeyboardFocus;
 // Dispatches the posted (not input) messages already queued; used by modal
 // loops of the system that run inside a call, such as a popup menu.
 void DispatchQueuedPosted();

@@ -2,6 +2,7 @@
 // windows, WM_QUIT, and the hand-over to the test when the queue is empty.
 #include "message_queue.h"
 
+#include "processes.h"
 #include "system.h"
 #include "text.h"
 #include "window_manager.h"
@@ -23,6 +24,17 @@ bool Matches(const MSG& msg, HWND hwnd, UINT low, UINT high) {
 
 bool TakeFrom(std::deque<MSG>& queue, MSG* out, HWND hwnd, UINT low, UINT high, bool remove) {
   for (auto it = queue.begin(); it != queue.end();) {
+    if (it->hwnd == kKeyboardFocus) {
+      // Keyboard input finds its window as it is read: the focus window.
+      const WindowManager& manager = TheWindowManager();
+      HWND focus = manager.focus;
+      if (!focus && manager.active) Fatal("keyboard input with an active window but no focus is not simulated");
+      if (!focus) {
+        it = queue.erase(it);  // for another program: the foreground is none of ours
+        continue;
+      }
+      it->hwnd = focus;
+    }
     if (it->hwnd && !FindWindowObject(it->hwnd)) {
       it = queue.erase(it);  // for a window destroyed since
       continue;
@@ -79,6 +91,8 @@ bool TakeMessage(MSG* out, HWND hwnd, UINT low, UINT high, bool remove) {
 
 namespace winsim {
 
+const HWND kKeyboardFocus = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1));
+
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   TheMessageQueue().input.push_back(MSG{hwnd, message, wParam, lParam, 0, {}});
 }
@@ -100,16 +114,37 @@ void ForgetIdleSteps() { TheMessageQueue().idleSteps.clear(); }
 
 extern "C" {
 
+// The window procedure runs in the window's own process.
 LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   Window* window = FindWindowObject(hWnd);
   if (!window) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
+  ProcessScope scope(window->process);
   return window->proc(hWnd, Msg, wParam, lParam);
 }
 
+// Every process answers at once: the simulation has no busy or hung thread.
+LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT, UINT,
+                                   PDWORD_PTR lpdwResult) {
+  if (!FindWindowObject(hWnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  LRESULT result = SendMessageA(hWnd, Msg, wParam, lParam);
+  if (lpdwResult) *lpdwResult = static_cast<DWORD_PTR>(result);
+  return TRUE;
+}
+
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  if (hWnd == HWND_BROADCAST) {
+    // To every top-level window, hidden ones included.
+    for (HWND topLevel : TheWindowManager().topLevels) {
+      if (FindWindowObject(topLevel)) TheMessageQueue().posted.push_back(MSG{topLevel, Msg, wParam, lParam, 0, {}});
+    }
+    return TRUE;
+  }
   if (hWnd && !FindWindowObject(hWnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;

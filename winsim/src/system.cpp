@@ -1,4 +1,4 @@
-// The system: metrics, the cursor, the last error, the thread and process.
+// The system: metrics, the cursor, the last error.
 #include "system.h"
 
 #include "winsim/environment.h"
@@ -51,7 +51,5 @@ BOOL WINAPI MessageBeep(UINT) { return TRUE; }
 
 DWORD WINAPI GetLastError(void) { return TheSystem().lastError; }
 void WINAPI SetLastError(DWORD dwErrCode) { TheSystem().lastError = dwErrCode; }
-DWORD WINAPI GetCurrentThreadId(void) { return 1; }
-DWORD WINAPI GetCurrentProcessId(void) { return 1; }
 
 }  // extern "C"

@@ -10,8 +10,10 @@
 #include "menus.h"
 #include "message_queue.h"
 #include "shell.h"
+#include "system.h"
 #include "window_manager.h"
 #include "winsim/environment.h"
+#include "winsim/journal.h"
 
 namespace winsim::user {
 
@@ -39,6 +41,39 @@ void TrayCallback(UINT mouseMessage) {
   const TrayIcon& icon = TheTrayIcon();
   if (!(icon.flags & NIF_MESSAGE)) return;
   PostMessageA(icon.hwnd, icon.callbackMessage, icon.id, mouseMessage);
+}
+
+bool Contains(HWND hwnd, POINT point) {
+  RECT rect;
+  return IsWindowVisible(hwnd) && GetWindowRect(hwnd, &rect) && point.x >= rect.left && point.x < rect.right &&
+         point.y >= rect.top && point.y < rect.bottom;
+}
+
+// The visible window under `point`: the foreground window first, then the
+// other top-level windows, the last created on top; inside it, the deepest
+// visible child there.
+HWND WindowAt(POINT point) {
+  std::vector<HWND> order{GetForegroundWindow()};
+  const std::vector<HWND>& topLevels = TheWindowManager().topLevels;
+  order.insert(order.end(), topLevels.rbegin(), topLevels.rend());
+  HWND found = nullptr;
+  for (HWND hwnd : order) {
+    if (hwnd && Contains(hwnd, point)) {
+      found = hwnd;
+      break;
+    }
+  }
+  for (bool deeper = found != nullptr; deeper;) {
+    deeper = false;
+    for (HWND child : WindowOrDie(found, "WindowAt").children) {
+      if (Contains(child, point)) {
+        found = child;
+        deeper = true;
+        break;
+      }
+    }
+  }
+  return found;
 }
 
 void RequireUsable(HWND hwnd, const char* action) {
@@ -78,6 +113,21 @@ void PressKey(HWND target, UINT virtualKey) {
   if (GetFocus() != target) SetFocus(target);
   PostInput(target, WM_KEYDOWN, virtualKey, 1);
   PostInput(target, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+}
+
+void PressKeys(const std::vector<UINT>& virtualKeys) {
+  for (UINT key : virtualKeys) {
+    PostInput(kKeyboardFocus, WM_KEYDOWN, key, 1);
+    PostInput(kKeyboardFocus, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+  }
+}
+
+void TurnMouseWheel(int delta) {
+  POINT cursor = TheSystem().cursor;
+  HWND target = WindowAt(cursor);
+  if (!target) return;
+  PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+            MAKELPARAM(cursor.x, cursor.y));
 }
 
 void PickListItem(HWND combo, int index) {
@@ -156,6 +206,15 @@ void ChooseMenuItem(UINT command) { TheMenuTable().answer = MenuAnswer{true, tru
 void DismissMenu() { TheMenuTable().answer = MenuAnswer{true, false, 0}; }
 
 void LookAtNextPopupMenu(std::function<void(HMENU menu)> look) { TheMenuTable().look = std::move(look); }
+void ShellRestarts(bool nextAddFails) {
+  NotificationArea& area = TheNotificationArea();
+  size_t gone = area.icons.size();
+  TheJournal().Record(
+      {Kind::Shell, "restarted", {std::to_string(gone) + (gone == 1 ? " icon gone" : " icons gone")}, {}});
+  area.icons.clear();
+  if (nextAddFails) FailNextShellNotifyIcon();
+  PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+}
 
 void PowerEvent(WPARAM event) {
   std::vector<HWND> windows = TheWindowManager().topLevels;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ struct Window {
   HMENU systemMenu = nullptr;
   bool needsPaint = false;
   bool destroyed = false;
+  DWORD process = 1;               // the process that created it
+  HWND lastActivePopup = nullptr;  // the owned window last made active
+  std::set<UINT> letThrough;       // messages allowed past the message filter
 };
 
 struct WindowManager {

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "hooks.h"
+#include "processes.h"
+#include "system.h"
 #include "text.h"
 #include "winsim/environment.h"
 #include "winsim/journal.h"
@@ -185,6 +187,11 @@ BOOL ChangeVisibility(HWND hWnd, int nCmdShow, bool tellWindow) {
   }
 }
 
+bool LetsThrough(HWND hwnd, UINT message) {
+  Window* window = FindWindowObject(hwnd);
+  return window && window->letThrough.count(message) != 0;
+}
+
 }  // namespace winsim
 
 extern "C" {
@@ -217,6 +224,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   window->style = dwStyle & ~WS_VISIBLE;
   window->exStyle = dwExStyle;
   window->instance = hInstance;
+  window->process = TheProcesses().current;
   window->extra.assign(static_cast<size_t>(std::max(0, found->second->wndExtra)), 0);
   if (manager.pendingDialog && Upper(lpClassName) == "#32770") {
     window->dialog = std::make_unique<DialogInfo>(*manager.pendingDialog);
@@ -423,10 +431,32 @@ HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName) {
   return nullptr;
 }
 
+// Each process has one thread, numbered as the process.
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
-  if (!FindWindowObject(hWnd)) return 0;
-  if (lpdwProcessId) *lpdwProcessId = GetCurrentProcessId();
-  return GetCurrentThreadId();
+  Window* window = FindWindowObject(hWnd);
+  if (!window) return 0;
+  if (lpdwProcessId) *lpdwProcessId = window->process;
+  return window->process;
+}
+
+HWND WINAPI GetLastActivePopup(HWND hWnd) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window) return nullptr;
+  return FindWindowObject(window->lastActivePopup) ? window->lastActivePopup : hWnd;
+}
+
+BOOL WINAPI ChangeWindowMessageFilterEx(HWND hwnd, UINT message, DWORD action, PCHANGEFILTERSTRUCT) {
+  Window* window = FindWindowObject(hwnd);
+  if (!window) {
+    TheSystem().lastError = ERROR_INVALID_WINDOW_HANDLE;
+    return FALSE;
+  }
+  switch (action) {
+    case MSGFLT_ALLOW: window->letThrough.insert(message); return TRUE;
+    case MSGFLT_DISALLOW: window->letThrough.erase(message); return TRUE;
+    case MSGFLT_RESET: window->letThrough.clear(); return TRUE;
+    default: TheSystem().lastError = ERROR_INVALID_PARAMETER; return FALSE;
+  }
 }
 
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) { return ChangeVisibility(hWnd, nCmdShow, true); }
@@ -498,6 +528,12 @@ HWND WINAPI SetActiveWindow(HWND hWnd) {
   if (hWnd && !FindWindowObject(hWnd)) return nullptr;
   manager.active = hWnd;
   if (hWnd) manager.foreground = hWnd;
+  // Its owners remember it as their last active popup.
+  for (Window* window = FindWindowObject(hWnd); window && window->owner;) {
+    Window* owner = FindWindowObject(window->owner);
+    if (owner) owner->lastActivePopup = hWnd;
+    window = owner;
+  }
   if (old && FindWindowObject(old)) SendMessageA(old, WM_ACTIVATE, 0, reinterpret_cast<LPARAM>(hWnd));
   if (hWnd && TheWindowManager().active == hWnd) {
     SendMessageA(hWnd, WM_ACTIVATE, 1, reinterpret_cast<LPARAM>(old));

@@ -3,6 +3,7 @@
 // input, and the knobs a test turns (system metrics, cursor, faults).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,7 +15,8 @@
 namespace winsim {
 
 // Forgets every window, class registration, menu, hook, registry key, tray icon,
-// queued message, idle step, fault and journal entry. The loaded module stays.
+// named object, queued message, idle step, fault and journal entry. The loaded
+// module and the registered window messages stay.
 void Reset();
 
 // Makes the compiled resource file (.res made by windres) the resources of the
@@ -65,12 +67,24 @@ std::optional<RegistryData> StoredRegistryValue(const std::string& subKey, const
 // deletes it, as RegDeleteKeyA would.
 void ReplaceRegistryKey(const std::string& subKey, const std::optional<std::vector<NamedRegistryData>>& values);
 
+// Processes of the session. The program runs as process 1; `code` run through
+// AsProcess runs as another process: windows it creates belong to it (and
+// their window procedures run as it), handles it opens are its own, and
+// GetCurrentProcessId reports it.
+DWORD NewProcess();
+void AsProcess(DWORD process, const std::function<void()>& code);
+
 // State a test inspects.
 size_t OpenRegistryHandles();
 // Windows that exist (created and not yet destroyed), children included.
 size_t LiveWindows();
 // Menus that exist (loaded or created and not yet destroyed), popups included.
 size_t LiveMenus();
+// Event and mutex handles the process holds (0: every process).
+size_t OpenKernelHandles(DWORD process = 0);
+// Whether the window let `message` past the message filter
+// (ChangeWindowMessageFilterEx, MSGFLT_ALLOW).
+bool LetsThrough(HWND hwnd, UINT message);
 struct TrayIcon {
   HWND hwnd;
   UINT id;

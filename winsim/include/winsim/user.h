@@ -27,6 +27,15 @@ void PickListItem(HWND combo, int index);
 // Drag a trackbar's thumb through `positions` and release it at the last one.
 void DragSlider(HWND trackbar, const std::vector<int>& positions);
 
+// Keys pressed and released on the keyboard, one after the other. Each goes
+// where the system sends keyboard input: to the focus window of the moment it
+// is read from the queue, even inside a hidden window (as measured under Wine
+// after a hidden window was made the foreground window for a popup menu).
+void PressKeys(const std::vector<UINT>& virtualKeys);
+// The mouse wheel turned by `delta` (WHEEL_DELTA a notch away from the user):
+// it goes to the visible window under the cursor, if any, never to a hidden one.
+void TurnMouseWheel(int delta);
+
 // Enter and Escape pressed on a dialog (on the control that has the focus).
 void PressEnter(HWND dialog);
 void PressEscape(HWND dialog);
@@ -50,6 +59,11 @@ void DismissMenu();
 // `look` runs while the next popup menu is open, before the answer is taken:
 // it sees the menu as the user does, and may give the answer itself.
 void LookAtNextPopupMenu(std::function<void(HMENU menu)> look);
+
+// The shell restarts (Explorer crashed or was restarted): the old taskbar's
+// icons are gone, and the new one posts "TaskbarCreated" to every top-level
+// window. With `nextAddFails`, the first Shell_NotifyIconA after it fails.
+void ShellRestarts(bool nextAddFails = false);
 
 // The power manager's broadcast to every top-level window.
 void PowerEvent(WPARAM event);

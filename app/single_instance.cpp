@@ -1,0 +1,45 @@
+#include "single_instance.h"
+
+namespace {
+
+// In the session namespace: one copy per user session.
+constexpr char kRunningCopyName[] = "Local\\R412_PWM_Utility";
+// The caption of the control panel (dialog 102).
+constexpr char kPanelTitle[] = "R412 PWM Control";
+// How long a second start waits for the running copy, at each of its two
+// steps: the end of its start-up, and its answer.
+constexpr DWORD kReachMilliseconds = 3000;
+
+}  // namespace
+
+const UINT WM_ANOTHERSTART = ::RegisterWindowMessageA("R412_PWM_Utility: another start");
+
+// A name taken by another kind of object, or refused to this user, cannot be
+// told from no copy at all: then this start runs as the session's copy.
+RunningCopy::RunningCopy()
+    : m_hEvent(::CreateEventA(nullptr, TRUE, FALSE, kRunningCopyName)),
+      m_bAnotherRuns(m_hEvent && ::GetLastError() == ERROR_ALREADY_EXISTS) {}
+
+RunningCopy::~RunningCopy() {
+  if (m_hEvent) ::CloseHandle(m_hEvent);
+}
+
+// The running copy's process may take the foreground only when this one, the
+// start the user just made, lets it.
+void RunningCopy::ShowTheOtherCopy() const {
+  if (!m_bAnotherRuns || ::WaitForSingleObject(m_hEvent, kReachMilliseconds) != WAIT_OBJECT_0) return;
+  HWND panel = ::FindWindowA("#32770", kPanelTitle);
+  if (!panel) return;
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(panel, &process);
+  ::AllowSetForegroundWindow(process);
+  DWORD_PTR answer = 0;
+  ::SendMessageTimeoutA(panel, WM_ANOTHERSTART, 0, 0, SMTO_ABORTIFHUNG, kReachMilliseconds, &answer);
+}
+
+void AnnounceRunningCopy() {
+  HANDLE event = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, kRunningCopyName);
+  if (!event) return;
+  ::SetEvent(event);
+  ::CloseHandle(event);
+}

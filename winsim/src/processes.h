@@ -1,0 +1,56 @@
+// The processes of the session, each with one user-interface thread, and the
+// kernel objects they share: named events and mutexes, and their handles.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <windows.h>
+
+#include "desktop.h"
+
+namespace winsim {
+
+// An event or a mutex; a named one is found by its name while a handle is
+// open on it.
+struct KernelObject {
+  enum class Type { Event, Mutex };
+  Type type = Type::Event;
+  std::string name;  // as created, for the journal; empty when unnamed
+  bool manualReset = true;
+  bool signalled = false;
+  int handles = 0;
+};
+
+struct KernelHandle {
+  std::shared_ptr<KernelObject> object;
+  DWORD process = 1;
+  int ordinal = 0;  // in order of opening, for the journal
+};
+
+struct ProcessTable {
+  // The program is process 1; code run through AsProcess, and the window
+  // procedures of that code's windows, run as another.
+  DWORD current = 1;
+  DWORD next = 2;
+  std::map<std::string, std::shared_ptr<KernelObject>> namedObjects;  // by upper-case name
+  std::map<HANDLE, KernelHandle> handles;
+  uintptr_t nextHandle = 0x70010;
+  int nextOrdinal = 1;
+};
+
+// Runs the rest of the scope as `process`.
+class ProcessScope {
+ public:
+  explicit ProcessScope(DWORD process);
+  ~ProcessScope();
+  ProcessScope(const ProcessScope&) = delete;
+  ProcessScope& operator=(const ProcessScope&) = delete;
+
+ private:
+  DWORD saved_;
+};
+
+}  // namespace winsim
