@@ -1,5 +1,5 @@
-// What a test inspects after a program ended: the windows and menus that
-// still exist.
+// What a test inspects after a program ended, and tidies: the windows and
+// menus that still exist, the messages still queued.
 #include "fixture.h"
 
 namespace winsim_tests {
@@ -28,6 +28,20 @@ TEST_F(WinsimTest, LiveWindowsAndMenusCountWhatExists) {
   EXPECT_EQ(loaded, winsim::LiveMenus());
   DestroyMenu(menu);
   EXPECT_EQ(0u, winsim::LiveMenus());
+}
+
+// A program's queue dies with it: what was still queued never reaches the
+// next loop.
+TEST_F(WinsimTest, ForgottenMessagesNeverArrive) {
+  ASSERT_NE(nullptr, CreateTestDialog());
+  PostMessageA(dialog_, WM_COMMAND, MAKEWPARAM(kCheckBox, BN_CLICKED), 0);
+  winsim::user::PressKeys({VK_DOWN});
+  PostQuitMessage(0);
+  winsim::ForgetQueuedMessages();
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYUP, PM_REMOVE));
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 }  // namespace

@@ -110,6 +110,13 @@ void WhenIdle(std::function<void()> step) { TheMessageQueue().idleSteps.push_bac
 size_t PendingIdleSteps() { return TheMessageQueue().idleSteps.size(); }
 void ForgetIdleSteps() { TheMessageQueue().idleSteps.clear(); }
 
+void ForgetQueuedMessages() {
+  MessageQueue& queue = TheMessageQueue();
+  queue.posted.clear();
+  queue.input.clear();
+  queue.quit = false;
+}
+
 }  // namespace winsim
 
 extern "C" {

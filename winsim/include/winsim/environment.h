@@ -30,6 +30,10 @@ void WhenIdle(std::function<void()> step);
 size_t PendingIdleSteps();
 // Drops the steps not yet run (a loop that ended before it waited for them).
 void ForgetIdleSteps();
+// Drops every message still queued (posted and input, WM_QUIT included): a
+// program's queue dies with it, and what the user typed after it ended never
+// reaches the next start.
+void ForgetQueuedMessages();
 
 // What GetSystemMetrics reports for `index` from now on.
 void SetSystemMetric(int index, int value);
