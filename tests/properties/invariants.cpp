@@ -140,8 +140,12 @@ void CheckNothingLeft(const std::string& event) {
   const char* invariant = "5 (nothing left after the program ended)";
   if (size_t windows = winsim::LiveWindows()) Broken(invariant, event, std::to_string(windows) + " windows are left");
   if (size_t menus = winsim::LiveMenus()) Broken(invariant, event, std::to_string(menus) + " menus are left");
-  if (size_t icons = winsim::TrayIcons().size())
+  if (size_t icons = winsim::TrayIcons().size()) {
     Broken(invariant, event, std::to_string(icons) + " tray icons are left");
+  }
+  if (size_t handles = winsim::OpenKernelHandles()) {
+    Broken(invariant, event, std::to_string(handles) + " kernel handles are left");
+  }
   AfxDeleteTempMap();
   if (!AfxGetState().permanentWindows.empty()) Broken(invariant, event, "a window object still holds its window");
 }

@@ -67,8 +67,8 @@ void CheckPanel(const std::string& event, const Observation& now, const DeviceCa
 void CheckTray(const std::string& event, const Observation& now);
 void CheckEnding(const std::string& event, const Observation& before, bool byEnterOrEscape);
 // 5. No registry handle stays open between events; after the program ended,
-//    none of its windows, menus and tray icons is left. (The sanitizers abort
-//    the run on any report.)
+//    none of its windows, menus, tray icons and kernel handles is left. (The
+//    sanitizers abort the run on any report.)
 void CheckHandles(const std::string& event, const Observation& now);
 void CheckNothingLeft(const std::string& event);
 // 6. Every device call of a start carries `expected`: the port, frequency

@@ -51,9 +51,10 @@ rc::Gen<CommandPtr> Make() {
 }
 
 // The commands of each kind that fit the model's state, with their weights.
-WeightedCommands PanelCommands(const Model& model);   // the user on the shown panel and the About box
-WeightedCommands TrayCommands(const Model& model);    // the user at the tray icon
-WeightedCommands SystemCommands(const Model& model);  // power, registry, shell, restarts
+WeightedCommands PanelCommands(const Model& model);     // the user on the shown panel and the About box
+WeightedCommands TrayCommands(const Model& model);      // the user at the tray icon
+WeightedCommands KeyboardCommands(const Model& model);  // keys to whatever has the focus
+WeightedCommands SystemCommands(const Model& model);    // power, registry, shell, restarts
 
 // One command for the model's state.
 rc::Gen<CommandPtr> GenCommand(const Model& model);

@@ -10,8 +10,10 @@ ProgramThread::~ProgramThread() { Stop(); }
 void ProgramThread::Start() {
   Join();
   // A step left from the previous run (queued again just before the action
-  // that ended it) would run in the new one.
+  // that ended it) would run in the new one; so would keys the user typed
+  // after it ended.
   winsim::ForgetIdleSteps();
+  winsim::ForgetQueuedMessages();
   winsim::WhenIdle([this] { WaitForInput(); });
   std::unique_lock<std::mutex> lock(mutex_);
   ended_ = false;

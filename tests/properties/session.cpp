@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "program.h"
 #include "settings.h"
 #include "winsim/environment.h"
 #include "winsim/user.h"
@@ -95,6 +96,26 @@ void Session::RefuseNextWrite() {
 
 void Session::RefuseNextIcon() {
   Act("the shell refuses the next icon change", [] { winsim::FailNextShellNotifyIcon(); });
+}
+
+// Besides the invariants, what the running copy promises a second start:
+// it shows its panel, and the second start ends having read no setting, called
+// no board function and added no icon, with nothing left open.
+void Session::SecondStart() {
+  const std::string event = "start the program a second time";
+  DWORD second = 0;
+  BOOL result = TRUE;
+  Act(event, [&] { result = program_test::SecondStart(&second); });
+  if (result) RC_FAIL("\"" + event + "\": the second start went on to run");
+  for (const Happening& happening : last_.happenings) {
+    if (happening.kind == Happening::Kind::Init || happening.kind == Happening::Kind::Call ||
+        happening.kind == Happening::Kind::Save) {
+      RC_FAIL("\"" + event + "\" reached the board or the settings: " + Describe(happening));
+    }
+  }
+  if (size_t open = winsim::OpenKernelHandles(second)) {
+    RC_FAIL("\"" + event + "\" left " + std::to_string(open) + " kernel handles open");
+  }
 }
 
 // A start sends the last setting again, unless an exception says otherwise;

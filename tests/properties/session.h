@@ -41,6 +41,8 @@ class Session {
   void RefuseNextOpen();
   void RefuseNextWrite();
   void RefuseNextIcon();
+  // A second start of the program while it runs.
+  void SecondStart();
 
   bool Running() const { return last_.running; }
   const Observation& Last() const { return last_; }

@@ -77,6 +77,41 @@ struct RefuseNextIcon : Command {
   void show(std::ostream& out) const override { out << "the shell refuses the next icon change"; }
 };
 
+// Explorer restarts: the old taskbar's icons are gone and the new one
+// broadcasts "TaskbarCreated"; it may refuse the icon the program adds again.
+struct ShellRestart : Command {
+  bool addFails = *rc::gen::weightedOneOf<bool>({{3, rc::gen::just(false)}, {1, rc::gen::just(true)}});
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running); }
+  void run(const Model&, Session& session) const override {
+    std::ostringstream text;
+    show(text);
+    session.Act(text.str(), [this] { winsim::user::ShellRestarts(addFails); });
+  }
+  void apply(Model& model) const override {
+    if (!model.InTray()) {
+      model.nextIconRefused = model.nextIconRefused || addFails;
+      return;
+    }
+    // A refused icon brings the panel back instead.
+    model.shown = addFails || model.nextIconRefused;
+    model.nextIconRefused = false;
+  }
+  void show(std::ostream& out) const override {
+    out << "Explorer restarts" << (addFails ? " and refuses the next icon" : "");
+  }
+};
+
+// The user starts the program again while it runs: the running copy shows
+// its panel, and the second start ends.
+struct SecondStart : Command {
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running); }
+  void run(const Model&, Session& session) const override { session.SecondStart(); }
+  void apply(Model& model) const override {
+    if (!model.shown) model.IconChange(false);
+  }
+  void show(std::ostream& out) const override { out << "start the program a second time"; }
+};
+
 // Ends the program the user's way if it runs, then starts it again.
 struct Restart : Command {
   std::optional<StoredShapes> stored = *rc::gen::weightedOneOf<std::optional<StoredShapes>>(
@@ -110,6 +145,8 @@ WeightedCommands SystemCommands(const Model& model) {
   commands.push_back({1, Make<RefuseNextOpen>()});
   commands.push_back({1, Make<RefuseNextWrite>()});
   commands.push_back({1, Make<RefuseNextIcon>()});
+  commands.push_back({2, Make<ShellRestart>()});
+  commands.push_back({2, Make<SecondStart>()});
   return commands;
 }
 
@@ -138,7 +175,7 @@ rc::Gen<CommandPtr> GenCommand(const Model& model) {
   auto found = made.find(flags);
   if (found != made.end()) return found->second;
   WeightedCommands all = PanelCommands(model);
-  for (WeightedCommands more : {TrayCommands(model), SystemCommands(model)}) {
+  for (WeightedCommands more : {TrayCommands(model), KeyboardCommands(model), SystemCommands(model)}) {
     all.insert(all.end(), more.begin(), more.end());
   }
   return made.emplace(flags, OneOf(all)).first->second;
