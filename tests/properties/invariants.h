@@ -1,7 +1,7 @@
 // The program's promises, checked after every event. Each invariant is a
 // function that fails the property (RC_FAIL) with what broke it; where the
-// specified behaviour makes one false in a particular case, that case is a
-// named exception below, with what holds instead.
+// behaviour the program is meant to have makes one false in a particular
+// case, that case is a named exception below, with what holds instead.
 #pragma once
 
 #include <optional>
