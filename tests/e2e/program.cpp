@@ -184,7 +184,7 @@ void SendKeys(const std::vector<UINT>& keys) {
   }
 }
 
-bool PressKeys(const Program& program, const std::vector<UINT>& keys) {
+bool PressKeys(const Program& program, const std::vector<UINT>& keys, DWORD deadlineMs) {
   MSG msg;
   PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // this thread needs a queue to attach
   DWORD self = GetCurrentThreadId();
@@ -193,7 +193,8 @@ bool PressKeys(const Program& program, const std::vector<UINT>& keys) {
   SendKeys(keys);
   auto marker = [&](bool down) {
     SendKeyEvent(kMarkerKey, !down);
-    return WaitUntil([&] { return ((GetKeyState(kMarkerKey) & 0x8000) != 0) == down || !Running(program); });
+    return WaitUntil([&] { return ((GetKeyState(kMarkerKey) & 0x8000) != 0) == down || !Running(program); },
+                     deadlineMs);
   };
   bool read = attached && marker(true) && marker(false);
   if (attached) AttachThreadInput(self, target, FALSE);

@@ -68,7 +68,7 @@ void PostKeyUp(HWND window, UINT key);
 void SendKeys(const std::vector<UINT>& keys);
 // The same, returning once the program's thread has read them all, or has
 // ended. Not while a popup menu of the program is open.
-bool PressKeys(const Program& program, const std::vector<UINT>& keys);
+bool PressKeys(const Program& program, const std::vector<UINT>& keys, DWORD deadlineMs = kDeadlineMs);
 
 // Starts the exe once more beside the running program, with the same SDK log,
 // and waits for that process to end; false when it does not end in time.

@@ -108,14 +108,47 @@ Action Both(Action first, Action second) {
   }};
 }
 
+std::string WindowName(HWND window) {
+  if (!window) return "none";
+  char title[64] = "";
+  char className[64] = "";
+  GetWindowTextA(window, title, sizeof title);
+  GetClassNameA(window, className, sizeof className);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  return "\"" + std::string(title) + "\" (" + className + ", process " + std::to_string(processId) + ")";
+}
+
+// Where the program's input stands, for a report.
+std::string InputState(const Program& program) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(program.process.dwThreadId, &info)) return "";
+  return "; foreground " + WindowName(GetForegroundWindow()) + ", the program's active window " +
+         WindowName(info.hwndActive) + ", focus " + WindowName(info.hwndFocus) + ", capture " +
+         WindowName(info.hwndCapture) + ", menu owner " + WindowName(info.hwndMenuOwner) + ", flags " +
+         std::to_string(info.flags);
+}
+
 // Real keys for the window in front. When another window takes the
 // foreground before they arrive (the desktop moving it), they go there: no
-// fault of the program.
+// fault of the program. On a loaded machine Wine also loses a run of keys now
+// and then between the injection and the program's queue (the key state says
+// they were pressed; the program, reading its queue, never gets them): when a
+// lone key pressed next does reach the program, the run counts as lost on the
+// way, and the program as reading its input.
+constexpr DWORD kKeysDeadlineMs = 5000;
+long lostKeyRuns = 0;
+
 Action KeysToTheFront(std::vector<UINT> keys) {
   return {[keys](Run& run, std::string& error) {
-    if (!PanelInFront(run.program)) return true;
-    if (PressKeys(run.program, keys) || !Running(run.program) || !PanelInFront(run.program)) return true;
-    error = "the program did not read the keys";
+    if (!PanelInFront(run.program) || PressKeys(run.program, keys, kKeysDeadlineMs)) return true;
+    if (!Running(run.program) || !PanelInFront(run.program)) return true;
+    if (PressKeys(run.program, {}, kKeysDeadlineMs)) {
+      ++lostKeyRuns;
+      return true;
+    }
+    error = "the program did not read the keys" + InputState(run.program);
     return false;
   }};
 }
@@ -331,6 +364,8 @@ Where Locate(const Program& program) {
 }
 
 void NoteTrayChange() { lastTrayChange = GetTickCount(); }
+
+long LostKeyRuns() { return lostKeyRuns; }
 
 Drawn DrawAction(const Program& program, Random& random, std::string& kind) {
   const Where where = Locate(program);

@@ -29,6 +29,10 @@ struct Drawn {
 // them first wait until the desktop has settled.
 void NoteTrayChange();
 
+// Runs of real keys that never reached the program, though it was in front
+// and read the next key.
+long LostKeyRuns();
+
 // Draws an action that can happen where the program is.
 Drawn DrawAction(const Program& program, Random& random, std::string& kind);
 

@@ -158,6 +158,7 @@ bool SoakSession(const SoakOptions& options, std::string& report) {
   for (const auto& [kind, count] : kinds)
     kindsText += (kindsText.empty() ? "" : ", ") + kind + " " + std::to_string(count);
   std::printf("  actions by kind: %s\n", kindsText.c_str());
+  std::printf("  runs of real keys lost on the way: %ld\n", LostKeyRuns());
 
   bool ok = true;
   auto fail = [&](const std::string& text) {

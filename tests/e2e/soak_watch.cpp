@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "panel_snapshot.h"
+#include "sdk_log.h"
 #include "settings_key.h"
 #include "settings_report.h"
 
@@ -65,28 +66,10 @@ std::string OutOfRange(const PwmCall& call) {
   return problems;
 }
 
-// The program appends while the soak reads, so the file is shared for
-// writing; a line counts once its newline is there.
 bool LogWatch::Update(std::string& problem) {
-  HANDLE file = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return true;  // nothing written yet
-  LARGE_INTEGER at;
-  at.QuadPart = offset_;
-  std::string added;
-  if (SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) {
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) added.append(buffer, read);
-  }
-  CloseHandle(file);
-  size_t start = 0;
-  for (size_t end; (end = added.find('\n', start)) != std::string::npos; start = end + 1) {
-    std::string line = added.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : ReadLogFrom(path_, offset_)) {
     if (!Check(line, problem)) return false;
   }
-  offset_ += static_cast<long long>(start);
   return true;
 }
 
