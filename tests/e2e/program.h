@@ -67,7 +67,8 @@ void PostKeyUp(HWND window, UINT key);
 // the system sends them to the focused window of the foreground thread.
 void SendKeys(const std::vector<UINT>& keys);
 // The same, returning once the program's thread has read them all, or has
-// ended. Not while a popup menu of the program is open.
+// ended; false when that has not happened by the deadline. Not while a popup
+// menu of the program is open.
 bool PressKeys(const Program& program, const std::vector<UINT>& keys, DWORD deadlineMs = kDeadlineMs);
 
 // Starts the exe once more beside the running program, with the same SDK log,
