@@ -131,8 +131,14 @@ PROBE(process, LastActivePopupIsTheOpenBox) {
   std::vector<WORD> words = probe::BuildTemplate(probe::kDialogStyle, "box probe", {});
   HWND box = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), probe::AsTemplate(words), owner.hwnd(),
                                         probe::RecordingDialogProc, 0);
-  SetActiveWindow(box);
-  probe::Pump();
+  // Under Wine the window manager focuses a new window a little after it
+  // appears, which may activate the owner again after the box: the box is
+  // activated until it stays so.
+  CHECK(platform::WaitFor([&] {
+    SetActiveWindow(box);
+    probe::Pump();
+    return GetActiveWindow() == box && GetLastActivePopup(owner.hwnd()) == box;
+  }));
   CHECK_EQ(Name(box), Name(GetActiveWindow()));
   CHECK_EQ(Name(box), Name(GetLastActivePopup(owner.hwnd())));
 
