@@ -111,7 +111,7 @@ Expect ManifestRunLevel(const std::string& description) {
                                       &written) != FALSE;
             ReleaseActCtx(context);
             if (!known) return std::string("run level unknown");
-            const char* const kLevels[] = {"unspecified", "asInvoker", "highestAvailable", "requireAdministrator"};
+            const char* const kLevels[] = {"none given", "asInvoker", "highestAvailable", "requireAdministrator"};
             std::string level =
                 info.RunLevel < ACTCTX_RUN_LEVEL_NUMBERS ? kLevels[info.RunLevel] : std::to_string(info.RunLevel);
             return "run level " + level + ", UI access " + std::to_string(info.UiAccess);

@@ -78,7 +78,7 @@ void ReplaceRegistryKey(const std::string& subKey, const std::optional<std::vect
 DWORD NewProcess();
 void AsProcess(DWORD process, const std::function<void()>& code);
 
-// State a test inspects.
+// State a test reads back.
 size_t OpenRegistryHandles();
 // Windows that exist (created and not yet destroyed), children included.
 size_t LiveWindows();

@@ -1,4 +1,4 @@
-// What a test inspects after a program ended, and tidies: the windows and
+// What a test finds left after a program ended, and tidies: the windows and
 // menus that still exist, the messages still queued.
 #include "fixture.h"
 
