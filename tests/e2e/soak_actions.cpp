@@ -102,6 +102,15 @@ Action CalmDesktop() {
   }};
 }
 
+// The icon goes and comes back with the hidden panel staying hidden: the
+// session cannot see that change, so the action tells it.
+Action TrayChanged() {
+  return {[](Run&, std::string&) {
+    NoteTrayChange();
+    return true;
+  }};
+}
+
 Action Both(Action first, Action second) {
   return {[first, second](Run& run, std::string& error) {
     return first.perform(run, error) && second.perform(run, error);
@@ -233,6 +242,17 @@ std::vector<UINT> DrawKeys(Random& random, bool endingToo, std::string& names) {
 
 std::optional<Drawn> Some(std::string what, Action action) { return Drawn{std::move(what), std::move(action)}; }
 
+// Draws one entry of a table, and names the action after it.
+template <size_t N>
+std::function<std::optional<Drawn>(const Program&, Random&)> OneOf(const Named (&table)[N], std::string before,
+                                                                   std::string after,
+                                                                   std::function<Action(UINT)> make) {
+  return [&table, before, after, make](const Program&, Random& random) {
+    const Named& entry = Any(random, table);
+    return Some(before + entry.name + after, make(entry.value));
+  };
+}
+
 const std::vector<ActionKind> kKinds = {
     // The panel in the tray.
     {"tray double-click", Where::Hidden, 8,
@@ -253,19 +273,12 @@ const std::vector<ActionKind> kKinds = {
        return Some("tray menu dismissed, then keys: " + names,
                    Both(Both(CalmDesktop(), Both(TrayMenuOpen(), TrayMenuEscape())), KeysToTheFront(keys)));
      }},
-    {"tray mouse", Where::Hidden, 4,
-     [](const Program&, Random& random) {
-       const Named& event = Any(random, kTrayMouse);
-       return Some(std::string("tray icon: ") + event.name, TrayMessage(event.value));
-     }},
+    {"tray mouse", Where::Hidden, 4, OneOf(kTrayMouse, "tray icon: ", "", TrayMessage)},
     {"keys posted to the hidden panel", Where::Hidden, 2,
-     [](const Program&, Random& random) {
-       const Named& key = Any(random, kEndingKeys);
-       return Some(std::string(key.name) + " posted to the hidden panel", PanelKey(key.value));
-     }},
+     OneOf(kEndingKeys, "", " posted to the hidden panel", PanelKey)},
     {"the shell restarts", Where::Hidden, 2,
      [](const Program&, Random&) {
-       return Some("the taskbar goes and a new one starts", Both(TaskbarGone(), TaskbarCreated()));
+       return Some("the taskbar goes and a new one starts", Both(TaskbarGone(), Both(TaskbarCreated(), TrayChanged())));
      }},
 
     // The panel shown.
@@ -341,18 +354,10 @@ const std::vector<ActionKind> kKinds = {
 
     // The About box open.
     {"About OK", Where::About, 2, [](const Program&, Random&) { return Some("About: OK", AboutOk()); }},
-    {"About key", Where::About, 2,
-     [](const Program&, Random& random) {
-       const Named& key = Any(random, kEndingKeys);
-       return Some(std::string("About: ") + key.name, AboutKey(key.value));
-     }},
+    {"About key", Where::About, 2, OneOf(kEndingKeys, "About: ", "", AboutKey)},
 
     // Wherever the program is.
-    {"power", Where::Anywhere, 3,
-     [](const Program&, Random& random) {
-       const Named& event = Any(random, kPowerEvents);
-       return Some(std::string("power: ") + event.name, Power(event.value));
-     }},
+    {"power", Where::Anywhere, 3, OneOf(kPowerEvents, "power: ", "", [](UINT event) { return Power(event); })},
     {"second start", Where::Anywhere, 1, [](const Program&, Random&) { return Some("second start", SecondStart()); }},
 };
 

@@ -30,17 +30,20 @@ constexpr long long kCommitSlack = 1 << 20;
 // Actions listed with a failure, most recent last.
 constexpr size_t kRecentActions = 25;
 
+// "exit code 0x..." of a program that has ended.
+std::string ExitCode(const Program& program) {
+  DWORD exitCode = 0;
+  GetExitCodeProcess(program.process.hProcess, &exitCode);
+  char text[32];
+  std::snprintf(text, sizeof text, "exit code 0x%lx", static_cast<unsigned long>(exitCode));
+  return text;
+}
+
 // What the program should have done with the action just performed: still
 // running, its new SDK calls in range, the panel showing the last one, and
 // hidden exactly while its icon is in the tray.
 std::string Check(const Run& run, LogWatch& watch) {
-  if (!Running(run.program)) {
-    DWORD exitCode = 0;
-    GetExitCodeProcess(run.program.process.hProcess, &exitCode);
-    char text[64];
-    std::snprintf(text, sizeof text, "the program ended (exit code 0x%lx)", static_cast<unsigned long>(exitCode));
-    return text;
-  }
+  if (!Running(run.program)) return "the program ended with " + ExitCode(run.program);
   std::string problem;
   if (!watch.Update(problem)) return problem;
   if (watch.LastCall()) {
@@ -132,9 +135,7 @@ bool SoakSession(const SoakOptions& options, std::string& report) {
     if (drawn.action.perform(run, problem)) {
       if (drawn.action.settles) Settle(run.program);
       problem = Check(run, watch);
-      if ((before == Where::Hidden) != (Locate(run.program) == Where::Hidden) || kind == "the shell restarts") {
-        NoteTrayChange();
-      }
+      if ((before == Where::Hidden) != (Locate(run.program) == Where::Hidden)) NoteTrayChange();
     }
     if (!problem.empty()) {
       report = Failure(options, i, problem, recent);
@@ -207,9 +208,7 @@ bool EndByEscape(Run& run, std::string& error) {
   DWORD exitCode = 0;
   GetExitCodeProcess(run.program.process.hProcess, &exitCode);
   if (exitCode == 0) return true;
-  char text[64];
-  std::snprintf(text, sizeof text, "the program ended with exit code 0x%lx", static_cast<unsigned long>(exitCode));
-  error = text;
+  error = "the program ended with " + ExitCode(run.program);
   return false;
 }
 

@@ -1,12 +1,12 @@
 #include "soak_watch.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdio>
 #include <utility>
 
 #include "panel_snapshot.h"
+#include "scenario.h"
 #include "sdk_log.h"
 #include "settings_key.h"
 #include "settings_report.h"
@@ -109,14 +109,9 @@ std::string PanelDisagrees(const Program& program, const PwmCall& call) {
   return problems.empty() ? "" : "the last call is " + Describe(call) + " but the panel shows " + problems;
 }
 
-// Another process can ask the shell about the icon: a change of nothing
-// succeeds while it is there.
 std::string TrayDisagrees(const Program& program) {
-  NOTIFYICONDATAA icon{};
-  icon.cbSize = sizeof icon;
-  icon.hWnd = program.panel;
-  icon.uID = kTrayIconId;
-  const bool inTray = Shell_NotifyIconA(NIM_MODIFY, &icon) != FALSE;
+  const Expect iconInTray = IconInTray(true);
+  const bool inTray = iconInTray.observe(program) == iconInTray.wanted;
   const bool shown = IsWindowVisible(program.panel) != FALSE;
   if (shown != inTray) return "";
   return shown ? "the panel is shown and its icon is in the tray" : "the panel is hidden and has no icon in the tray";
