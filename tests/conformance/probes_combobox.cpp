@@ -183,3 +183,114 @@ PROBE(combobox, DroppedListMovesWithKeysAndClosesWithItsCharacter) {
     CHECK_SEQUENCE(expected, probe::Recorded());
   }
 }
+
+PROBE(combobox, DroppingTheListSelectsTheItemItsEditFieldNames) {
+  struct Case {
+    const char* name;
+    const char* typed;  // replaces the whole text, which drops the selection
+    std::vector<std::string> expected;
+  };
+  // The list starts on "Port 2", then the user types; F4 drops the list
+  // down and closes it again without a choice.
+  const Case kCases[] = {
+      {"the text of an item",
+       "Port 1",
+       {"CBN_DROPDOWN 1024 [sel -1, text 'Port 1']", "dropped [sel 1, text 'Port 1']",
+        "CBN_SELENDCANCEL 1024 [sel 1, text 'Port 1']", "CBN_CLOSEUP 1024 [sel 1, text 'Port 1']",
+        "closed [sel 1, text 'Port 1']"}},
+      {"the text of an item in other case",
+       "port 0",
+       {"CBN_DROPDOWN 1024 [sel -1, text 'port 0']", "dropped [sel 0, text 'Port 0']",
+        "CBN_SELENDCANCEL 1024 [sel 0, text 'Port 0']", "CBN_CLOSEUP 1024 [sel 0, text 'Port 0']",
+        "closed [sel 0, text 'Port 0']"}},
+      {"the start of an item",
+       "Port",
+       {"CBN_DROPDOWN 1024 [sel -1, text 'Port']", "dropped [sel 0, text 'Port 0']",
+        "CBN_SELENDCANCEL 1024 [sel 0, text 'Port 0']", "CBN_CLOSEUP 1024 [sel 0, text 'Port 0']",
+        "closed [sel 0, text 'Port 0']"}},
+      {"the start of no item",
+       "zz",
+       {"CBN_DROPDOWN 1024 [sel -1, text 'zz']", "dropped [sel -1, text 'zz']",
+        "CBN_SELENDCANCEL 1024 [sel -1, text 'zz']", "CBN_CLOSEUP 1024 [sel -1, text 'zz']",
+        "closed [sel -1, text 'zz']"}},
+      {"nothing",
+       "\b",
+       {"CBN_DROPDOWN 1024 [sel -1, text '']", "dropped [sel -1, text '']", "CBN_SELENDCANCEL 1024 [sel -1, text '']",
+        "CBN_CLOSEUP 1024 [sel -1, text '']", "closed [sel -1, text '']"}},
+  };
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    Combo list;
+    SendMessageA(list.combo, CB_SETCURSEL, 2, 0);
+    SetFocus(list.combo);
+    HWND edit = GetFocus();
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    for (const char* ch = c.typed; *ch; ++ch) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*ch), 1);
+    probe::Pump();
+    probe::StartRecording([&list] { return list.State(); });
+    SendMessageA(edit, WM_KEYDOWN, VK_F4, 1);
+    SendMessageA(edit, WM_KEYUP, VK_F4, static_cast<LPARAM>(0xC0000001u));
+    probe::Record("dropped");
+    SendMessageA(edit, WM_KEYDOWN, VK_F4, 1);
+    SendMessageA(edit, WM_KEYUP, VK_F4, static_cast<LPARAM>(0xC0000001u));
+    probe::Record("closed");
+    probe::Pump();
+    CHECK_SEQUENCE(c.expected, probe::Recorded());
+  }
+}
+
+PROBE(combobox, TheListOpensOnTheItemSelectedWhenItDropsDown) {
+  struct Case {
+    const char* name;
+    int selected;  // by the dialog, when it hears CBN_DROPDOWN
+    UINT closing;  // the key that closes the list
+    std::vector<std::string> expected;
+  };
+  // The user has typed "Port 1", which names item 1, and drops the list down
+  // with F4; the dialog selects an item of its own at the drop.
+  const Case kCases[] = {
+      {"item 2, closed with Enter",
+       2,
+       VK_RETURN,
+       {"CBN_DROPDOWN 1024 [sel 2, text 'Port 2']", "dropped [sel 2, text 'Port 2']",
+        "CBN_SELENDOK 1024 [sel 2, text 'Port 2']", "CBN_CLOSEUP 1024 [sel 2, text 'Port 2']",
+        "closed [sel 2, text 'Port 2']"}},
+      {"item 2, closed with Escape",
+       2,
+       VK_ESCAPE,
+       {"CBN_DROPDOWN 1024 [sel 2, text 'Port 2']", "dropped [sel 2, text 'Port 2']",
+        "CBN_SELENDCANCEL 1024 [sel 2, text 'Port 2']", "CBN_CLOSEUP 1024 [sel 2, text 'Port 2']",
+        "closed [sel 2, text 'Port 2']"}},
+      {"no item, closed with Enter",
+       -1,
+       VK_RETURN,
+       {"CBN_DROPDOWN 1024 [sel -1, text '']", "dropped [sel -1, text '']", "CBN_SELENDOK 1024 [sel -1, text '']",
+        "CBN_CLOSEUP 1024 [sel -1, text '']", "closed [sel -1, text '']"}},
+  };
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    Combo list;
+    SetFocus(list.combo);
+    HWND edit = GetFocus();
+    for (const char* ch = "Port 1"; *ch; ++ch) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*ch), 1);
+    probe::Pump();
+    HWND combo = list.combo;
+    int selected = c.selected;
+    probe::SetDialogHandler([combo, selected](HWND, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+      if (message == WM_COMMAND && HIWORD(wParam) == CBN_DROPDOWN) {
+        SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+      }
+      return 0;
+    });
+    probe::StartRecording([&list] { return list.State(); });
+    SendMessageA(edit, WM_KEYDOWN, VK_F4, 1);
+    SendMessageA(edit, WM_KEYUP, VK_F4, static_cast<LPARAM>(0xC0000001u));
+    probe::Record("dropped");
+    SendMessageA(edit, WM_KEYDOWN, c.closing, 1);
+    SendMessageA(edit, WM_CHAR, c.closing, 1);
+    SendMessageA(edit, WM_KEYUP, c.closing, static_cast<LPARAM>(0xC0000001u));
+    probe::Record("closed");
+    probe::Pump();
+    CHECK_SEQUENCE(c.expected, probe::Recorded());
+  }
+}

@@ -67,17 +67,23 @@ int Find(const ComboData& data, WPARAM start, const char* text, bool exact) {
   return CB_ERR;
 }
 
-// Dropping the list down selects the item the edit field names; closing it
-// without a choice reports a cancel.
+// Dropping the list down, after CBN_DROPDOWN, selects the first item that
+// starts with the edit field's text, in any case, and puts that item's text in
+// the field; with no such item, or no text, the list has no selection.
+// Closing it without a choice reports a cancel and keeps the selection.
 void ShowDropDown(HWND hwnd, bool show) {
   ComboData& data = DataOf(hwnd);
   if (data.dropped == show) return;
   if (show) {
     NotifyParent(hwnd, CBN_DROPDOWN);
-    ComboData& now = DataOf(hwnd);
-    now.dropped = true;
-    int named = Find(now, static_cast<WPARAM>(-1), EditText(hwnd).c_str(), true);
-    if (named != CB_ERR) SelectSilently(hwnd, named);
+    DataOf(hwnd).dropped = true;
+    std::string text = EditText(hwnd);
+    int named = text.empty() ? CB_ERR : Find(DataOf(hwnd), static_cast<WPARAM>(-1), text.c_str(), false);
+    if (named != CB_ERR) {
+      Select(hwnd, named);
+    } else {
+      SelectSilently(hwnd, CB_ERR);
+    }
   } else {
     NotifyParent(hwnd, CBN_SELENDCANCEL);
     DataOf(hwnd).dropped = false;

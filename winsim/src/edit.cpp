@@ -120,6 +120,7 @@ void OnKeyDown(HWND hwnd, WPARAM key) {
     case VK_DOWN:
     case VK_PRIOR:
     case VK_NEXT:
+    case VK_F4:
       // The edit field of a combo box hands list keys to the combo box.
       if (InComboBox(hwnd)) SendMessageA(GetParent(hwnd), WM_KEYDOWN, key, 0);
       return;
