@@ -40,6 +40,18 @@ void C_PWM_SampleDlg::OnPortListSelChange() {
   SendToDevice();
 }
 
+// A list dropping down selects, without a selection change, the first entry
+// that starts with its edit field's text. After typing into the field that
+// would leave the list on an entry the board is not using, so a list without
+// a selection opens on the entry in use.
+void C_PWM_SampleDlg::OnFreqListDropDown() {
+  if (m_freqList.GetCurSel() == CB_ERR) m_freqList.SetCurSel(m_nFreqIndex);
+}
+
+void C_PWM_SampleDlg::OnPortListDropDown() {
+  if (m_portList.GetCurSel() == CB_ERR) m_portList.SetCurSel(SelectionFromPortNumber(m_nPort).value_or(-1));
+}
+
 // The box is an automatic check box: it has toggled before this runs.
 void C_PWM_SampleDlg::OnPwmEnableClicked() {
   BOOL on = m_enableCheck.GetCheck() == BST_CHECKED;

@@ -73,6 +73,8 @@ class C_PWM_SampleDlg : public CTrayDialog {
   // Port, frequency and enable.
   void OnFreqListSelChange();
   void OnPortListSelChange();
+  void OnFreqListDropDown();
+  void OnPortListDropDown();
   void OnPwmEnableClicked();
   void OnCustomFreqChange();
 

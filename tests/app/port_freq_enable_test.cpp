@@ -51,6 +51,13 @@ void SelectAllAndPaste(const std::string& text) {
   user::Paste(Item(IDC_CUSTOM_FREQ), text);
 }
 
+// Replaces the whole text of a list's edit field, which leaves the list
+// without a selection.
+void TypeIntoList(int list, const std::string& text) {
+  SendMessageA(ComboEdit(list), EM_SETSEL, 0, -1);
+  user::Type(ComboEdit(list), text);
+}
+
 //                            port  freq  box     box enabled  slider label  preset     PWM   followers
 const ControlCase kCases[] = {
     {"FrequencyPresetSavesAndSendsTwice",
@@ -173,6 +180,23 @@ const ControlCase kCases[] = {
      {[] { user::Click(Item(IDC_PWM_ENABLE)); }},
      {Save(6, -1, 1000, 37), Call(14, 0, 1000, 37)},
      {6, -1, "1000", false, 37, "37%", kNoPreset, false, 0}},
+    // A list dropping down selects the first entry its typed text starts
+    // with, without a selection change; it opens on the entry in use instead,
+    // so that the next action does not send the typed entry.
+    {"PortListDroppedAfterTypingOpensOnThePortInUse",
+     {7, 7, 200, 37},
+     {[] { TypeIntoList(IDC_PORT_LIST, "Port 1"); }},
+     {[] { user::PressKey(ComboEdit(IDC_PORT_LIST), VK_F4); }, [] { user::PressKey(ComboEdit(IDC_PORT_LIST), VK_F4); },
+      [] { user::Click(Item(IDC_DUTY_75)); }},
+     {Call(15, 1, 200, 75), Save(7, 7, 200, 75)},
+     {7, 7, "200", false, 75, "75%", 3, true, 9}},
+    {"FrequencyListDroppedAfterTypingOpensOnTheFrequencyInUse",
+     {6, 7, 200, 37},
+     {[] { TypeIntoList(IDC_FREQ_LIST, "1"); }},
+     {[] { user::PressKey(ComboEdit(IDC_FREQ_LIST), VK_F4); }, [] { user::PressKey(ComboEdit(IDC_FREQ_LIST), VK_F4); },
+      [] { user::Click(Item(IDC_DUTY_75)); }},
+     {Call(14, 1, 200, 75), Save(6, 7, 200, 75)},
+     {6, 7, "200", false, 75, "75%", 3, true, 9}},
 };
 
 // Failures name the case rather than dumping its bytes.

@@ -131,6 +131,28 @@ Case TypedPortTextThenRestart() {
           }};
 }
 
+// Dropping a list down selects the first entry its text starts with, without
+// telling the program; the port list opens on the port in use instead.
+Case PortListDroppedAfterTyping() {
+  return {
+      "unscripted",
+      "a port list dropped down after typing opens on the port in use",
+      StoredSettings{7, 7, 200, 37},
+      {
+          {"start", StartProgram(), StartCalls(3, "ZETPWM 15 1 200 37"), {Hidden()}},
+          {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
+          {"the port list's text selected", SelectAll(IDC_PORT_LIST), {}, {}},
+          {"\"Port 1\" typed over it",
+           TypeIntoList(IDC_PORT_LIST, "Port 1"),
+           {},
+           {Selection(IDC_PORT_LIST, -1), Text(IDC_PORT_LIST, "Port 1")}},
+          {"F4: the list drops down", Key(IDC_PORT_LIST, VK_F4), {}, {Selection(IDC_PORT_LIST, 7)}},
+          {"F4: the list closes", Key(IDC_PORT_LIST, VK_F4), {}, {Steady(Selection(IDC_PORT_LIST, 7))}},
+          {"75%", Click(IDC_DUTY_75), {"ZETPWM 15 1 200 75"}, {Checked(IDC_DUTY_75)}, StoredSettings{7, 7, 200, 75}},
+          {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
+      }};
+}
+
 }  // namespace
 
 std::vector<Case> UnscriptedCases() {
@@ -147,6 +169,7 @@ std::vector<Case> UnscriptedCases() {
       StoredValueReadAsDefault("stored Port -1 reads as Port 14", {-1, 7, 200, 37}, {6, 7, 200, 37},
                                "ZETPWM 14 1 200 37", {6, 7, "200", false, 37, "37%", kNoPreset, true, 9}),
       TypedPortTextThenRestart(),
+      PortListDroppedAfterTyping(),
   };
 }
 

@@ -259,7 +259,10 @@ Action SelectAll(int control) {
   return {[control](Run& run, std::string& error) {
     HWND window = nullptr;
     LRESULT ignored = 0;
-    return NeedControl(run, control, window, error) && Query(window, EM_SETSEL, 0, -1, ignored);
+    if (!NeedControl(run, control, window, error)) return false;
+    // A list's text is in its edit field.
+    if (HWND edit = FindWindowExA(window, nullptr, "Edit", nullptr)) window = edit;
+    return Query(window, EM_SETSEL, 0, -1, ignored);
   }};
 }
 

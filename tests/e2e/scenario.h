@@ -91,7 +91,7 @@ Action Key(int control, UINT key);  // pressed and released
 Action KeyDown(int control, UINT key);
 Action KeyUp(int control, UINT key);
 Action Type(int control, const std::string& characters);
-Action SelectAll(int control);
+Action SelectAll(int control);  // of an edit box, or of a list's edit field
 Action Click(int control);
 Action PanelKey(UINT key);  // Enter or Escape on the control panel
 Action AboutKey(UINT key);
