@@ -294,3 +294,44 @@ PROBE(combobox, TheListOpensOnTheItemSelectedWhenItDropsDown) {
     CHECK_SEQUENCE(c.expected, probe::Recorded());
   }
 }
+
+PROBE(combobox, TypingIntoTheDroppedListSelectsTheItemItsTextStartsWith) {
+  struct Case {
+    const char* name;
+    char typed;    // replaces the whole text
+    UINT closing;  // the key that closes the list
+    int selection;
+    const char* text;
+  };
+  // The list starts on "Port 2" and is dropped down with F4. The selection
+  // follows the typing without CBN_SELCHANGE, and closing keeps it.
+  const Case kCases[] = {
+      {"the start of an item, closed with Enter", 'p', VK_RETURN, 0, "p"},
+      {"the start of an item, closed with Escape", 'p', VK_ESCAPE, 0, "p"},
+      {"the start of an item, closed with F4", 'p', VK_F4, 0, "p"},
+      {"the start of no item, closed with Enter", 'z', VK_RETURN, -1, "z"},
+      {"nothing, closed with Escape", '\b', VK_ESCAPE, -1, ""},
+  };
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    Combo list;
+    SendMessageA(list.combo, CB_SETCURSEL, 2, 0);
+    SetFocus(list.combo);
+    HWND edit = GetFocus();
+    SendMessageA(edit, WM_KEYDOWN, VK_F4, 1);
+    SendMessageA(edit, WM_KEYUP, VK_F4, static_cast<LPARAM>(0xC0000001u));
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    probe::StartRecording([&list] { return list.State(); });
+    SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c.typed), 1);
+    SendMessageA(edit, WM_KEYDOWN, c.closing, 1);
+    if (c.closing != VK_F4) SendMessageA(edit, WM_CHAR, c.closing, 1);
+    SendMessageA(edit, WM_KEYUP, c.closing, static_cast<LPARAM>(0xC0000001u));
+    probe::Pump();
+    std::string typed = " [sel " + std::to_string(c.selection) + ", text '" + c.text + "']";
+    CHECK_SEQUENCE((std::vector<std::string>{
+                       "CBN_EDITUPDATE 1024 [sel 2, text '" + std::string(c.text) + "']", "CBN_EDITCHANGE 1024" + typed,
+                       (c.closing == VK_RETURN ? "CBN_SELENDOK 1024" : "CBN_SELENDCANCEL 1024") + typed,
+                       "CBN_CLOSEUP 1024" + typed}),
+                   probe::Recorded());
+  }
+}

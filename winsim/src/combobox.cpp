@@ -67,6 +67,13 @@ int Find(const ComboData& data, WPARAM start, const char* text, bool exact) {
   return CB_ERR;
 }
 
+// The first item that starts with the edit field's text, in any case;
+// CB_ERR without text.
+int NamedItem(HWND hwnd) {
+  std::string text = EditText(hwnd);
+  return text.empty() ? CB_ERR : Find(DataOf(hwnd), static_cast<WPARAM>(-1), text.c_str(), false);
+}
+
 // Dropping the list down, after CBN_DROPDOWN, selects the first item that
 // starts with the edit field's text, in any case, and puts that item's text in
 // the field; with no such item, or no text, the list has no selection.
@@ -77,8 +84,7 @@ void ShowDropDown(HWND hwnd, bool show) {
   if (show) {
     NotifyParent(hwnd, CBN_DROPDOWN);
     DataOf(hwnd).dropped = true;
-    std::string text = EditText(hwnd);
-    int named = text.empty() ? CB_ERR : Find(DataOf(hwnd), static_cast<WPARAM>(-1), text.c_str(), false);
+    int named = NamedItem(hwnd);
     if (named != CB_ERR) {
       Select(hwnd, named);
     } else {
@@ -181,8 +187,9 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (HIWORD(wParam) == EN_UPDATE) {
         NotifyParent(hwnd, CBN_EDITUPDATE);
       } else if (HIWORD(wParam) == EN_CHANGE) {
-        // Typing makes the text the user's own: the list loses its selection.
-        data.selection = CB_ERR;
+        // Typing makes the text the user's own: the list loses its selection,
+        // or, dropped down, selects the first item the text starts with.
+        SelectSilently(hwnd, data.dropped ? NamedItem(hwnd) : CB_ERR);
         NotifyParent(hwnd, CBN_EDITCHANGE);
       }
       return 0;
