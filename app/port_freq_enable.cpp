@@ -52,6 +52,20 @@ void C_PWM_SampleDlg::OnPortListDropDown() {
   if (m_portList.GetCurSel() == CB_ERR) m_portList.SetCurSel(SelectionFromPortNumber(m_nPort).value_or(-1));
 }
 
+// Typing into a dropped-down list selects the first entry that starts with
+// the text, again without a selection change. The program takes that move as
+// it takes one by an arrow key. Typing into a closed list leaves it without a
+// selection, and nothing happens.
+void C_PWM_SampleDlg::OnFreqListEditChange() {
+  int sel = m_freqList.GetCurSel();
+  if (sel != CB_ERR && sel != m_nFreqIndex) OnFreqListSelChange();
+}
+
+void C_PWM_SampleDlg::OnPortListEditChange() {
+  std::optional<int> port = PortNumberFromSelection(m_portList.GetCurSel());
+  if (port && *port != m_nPort) OnPortListSelChange();
+}
+
 // The box is an automatic check box: it has toggled before this runs.
 void C_PWM_SampleDlg::OnPwmEnableClicked() {
   BOOL on = m_enableCheck.GetCheck() == BST_CHECKED;

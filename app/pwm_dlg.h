@@ -75,6 +75,8 @@ class C_PWM_SampleDlg : public CTrayDialog {
   void OnPortListSelChange();
   void OnFreqListDropDown();
   void OnPortListDropDown();
+  void OnFreqListEditChange();
+  void OnPortListEditChange();
   void OnPwmEnableClicked();
   void OnCustomFreqChange();
 

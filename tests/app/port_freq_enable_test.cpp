@@ -197,6 +197,22 @@ const ControlCase kCases[] = {
       [] { user::Click(Item(IDC_DUTY_75)); }},
      {Call(14, 1, 200, 75), Save(6, 7, 200, 75)},
      {6, 7, "200", false, 75, "75%", 3, true, 9}},
+    // Typing into a dropped-down list moves its selection to the first
+    // entry the text starts with, without a selection change; each move is
+    // sent as an arrow key's would be.
+    {"TypingIntoTheDroppedPortListSendsEachEntryItReaches",
+     {7, 7, 200, 37},
+     {[] { user::PressKey(ComboEdit(IDC_PORT_LIST), VK_F4); }},
+     {[] { TypeIntoList(IDC_PORT_LIST, "port 3"); }, [] { user::PressKey(ComboEdit(IDC_PORT_LIST), VK_F4); }},
+     {Save(0, 7, 200, 37), Call(0, 1, 200, 37), Save(3, 7, 200, 37), Call(3, 1, 200, 37)},
+     {3, 7, "200", false, 37, "37%", kNoPreset, true, 9}},
+    {"TypingIntoTheDroppedFrequencyListSendsEachEntryItReaches",
+     {6, 7, 200, 37},
+     {[] { user::PressKey(ComboEdit(IDC_FREQ_LIST), VK_F4); }},
+     {[] { TypeIntoList(IDC_FREQ_LIST, "1 K"); }, [] { user::PressKey(ComboEdit(IDC_FREQ_LIST), VK_F4); }},
+     {Save(6, 2, 10000, 37), Call(14, 1, 10000, 37), Save(6, 2, 10000, 37), Call(14, 1, 10000, 37),
+      Save(6, 5, 1000, 37), Call(14, 1, 1000, 37), Save(6, 5, 1000, 37), Call(14, 1, 1000, 37)},
+     {6, 5, "1000", false, 37, "37%", kNoPreset, true, 9}},
 };
 
 // Failures name the case rather than dumping its bytes.
