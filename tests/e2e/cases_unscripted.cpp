@@ -131,26 +131,33 @@ Case TypedPortTextThenRestart() {
           }};
 }
 
-// Dropping a list down selects the first entry its text starts with, without
-// telling the program; the port list opens on the port in use instead.
+// Dropping a list down selects the first entry its text starts with, and so
+// does typing into it while it is down, neither telling the program. The
+// port list opens on the port in use, and the board gets each port that
+// typing reaches.
 Case PortListDroppedAfterTyping() {
-  return {
-      "unscripted",
-      "a port list dropped down after typing opens on the port in use",
-      StoredSettings{7, 7, 200, 37},
-      {
-          {"start", StartProgram(), StartCalls(3, "ZETPWM 15 1 200 37"), {Hidden()}},
-          {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
-          {"the port list's text selected", SelectAll(IDC_PORT_LIST), {}, {}},
-          {"\"Port 1\" typed over it",
-           TypeIntoList(IDC_PORT_LIST, "Port 1"),
-           {},
-           {Selection(IDC_PORT_LIST, -1), Text(IDC_PORT_LIST, "Port 1")}},
-          {"F4: the list drops down", Key(IDC_PORT_LIST, VK_F4), {}, {Selection(IDC_PORT_LIST, 7)}},
-          {"F4: the list closes", Key(IDC_PORT_LIST, VK_F4), {}, {Steady(Selection(IDC_PORT_LIST, 7))}},
-          {"75%", Click(IDC_DUTY_75), {"ZETPWM 15 1 200 75"}, {Checked(IDC_DUTY_75)}, StoredSettings{7, 7, 200, 75}},
-          {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
-      }};
+  return {"unscripted",
+          "a port list dropped down after typing opens on the port in use",
+          StoredSettings{7, 7, 200, 37},
+          {
+              {"start", StartProgram(), StartCalls(3, "ZETPWM 15 1 200 37"), {Hidden()}},
+              {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
+              {"the port list's text selected", SelectAll(IDC_PORT_LIST), {}, {}},
+              {"\"Port 1\" typed over it",
+               TypeIntoList(IDC_PORT_LIST, "Port 1"),
+               {},
+               {Selection(IDC_PORT_LIST, -1), Text(IDC_PORT_LIST, "Port 1")}},
+              {"F4: the list drops down", Key(IDC_PORT_LIST, VK_F4), {}, {Selection(IDC_PORT_LIST, 7)}},
+              {"the port list's text selected", SelectAll(IDC_PORT_LIST), {}, {}},
+              {"\"port 3\" typed over it",
+               TypeIntoList(IDC_PORT_LIST, "port 3"),
+               {"ZETPWM 0 1 200 37", "ZETPWM 3 1 200 37"},
+               {Selection(IDC_PORT_LIST, 3)},
+               StoredSettings{3, 7, 200, 37}},
+              {"F4: the list closes", Key(IDC_PORT_LIST, VK_F4), {}, {Steady(Selection(IDC_PORT_LIST, 3))}},
+              {"75%", Click(IDC_DUTY_75), {"ZETPWM 3 1 200 75"}, {Checked(IDC_DUTY_75)}, StoredSettings{3, 7, 200, 75}},
+              {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
+          }};
 }
 
 }  // namespace
