@@ -30,8 +30,10 @@ struct Named {
   const char* name;
 };
 
-constexpr Named kListKeys[] = {{VK_UP, "Up"},         {VK_DOWN, "Down"},      {VK_HOME, "Home"}, {VK_END, "End"},
-                               {VK_PRIOR, "Page Up"}, {VK_NEXT, "Page Down"}, {VK_LEFT, "Left"}, {VK_RIGHT, "Right"}};
+// F4 drops a list down and closes it again.
+constexpr Named kListKeys[] = {{VK_UP, "Up"},     {VK_DOWN, "Down"},     {VK_HOME, "Home"},
+                               {VK_END, "End"},   {VK_PRIOR, "Page Up"}, {VK_NEXT, "Page Down"},
+                               {VK_LEFT, "Left"}, {VK_RIGHT, "Right"},   {VK_F4, "F4"}};
 constexpr Named kSliderKeys[] = {{VK_LEFT, "Left"},     {VK_RIGHT, "Right"},    {VK_UP, "Up"},     {VK_DOWN, "Down"},
                                  {VK_PRIOR, "Page Up"}, {VK_NEXT, "Page Down"}, {VK_HOME, "Home"}, {VK_END, "End"}};
 // Keys a user types without looking; Enter and Escape end the program when
