@@ -25,6 +25,23 @@ struct Combo {
   std::string State() const { return "sel " + std::to_string(Selection()) + ", text '" + probe::TextOf(combo) + "'"; }
 };
 
+// A key as the keyboard gives it to the focused edit field: down, the
+// character of Enter and Escape, up.
+void PressKey(HWND edit, UINT key) {
+  SendMessageA(edit, WM_KEYDOWN, key, 1);
+  if (key == VK_RETURN || key == VK_ESCAPE) SendMessageA(edit, WM_CHAR, key, 1);
+  SendMessageA(edit, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+}
+
+void Type(HWND edit, const char* text) {
+  for (const char* ch = text; *ch; ++ch) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*ch), 1);
+}
+
+// The state as the recording shows it.
+std::string Shows(int selection, const std::string& text) {
+  return " [sel " + std::to_string(selection) + ", text '" + text + "']";
+}
+
 }  // namespace
 
 PROBE(combobox, SetCurSelSelectsWithoutNotifying) {
@@ -188,35 +205,17 @@ PROBE(combobox, DroppingTheListSelectsTheItemItsEditFieldNames) {
   struct Case {
     const char* name;
     const char* typed;  // replaces the whole text, which drops the selection
-    std::vector<std::string> expected;
+    int selection;      // once dropped down
+    const char* text;
   };
-  // The list starts on "Port 2", then the user types; F4 drops the list
-  // down and closes it again without a choice.
+  // The list starts on "Port 2", then the user types; F4 drops the list down
+  // and closes it again without a choice, which keeps the selection.
   const Case kCases[] = {
-      {"the text of an item",
-       "Port 1",
-       {"CBN_DROPDOWN 1024 [sel -1, text 'Port 1']", "dropped [sel 1, text 'Port 1']",
-        "CBN_SELENDCANCEL 1024 [sel 1, text 'Port 1']", "CBN_CLOSEUP 1024 [sel 1, text 'Port 1']",
-        "closed [sel 1, text 'Port 1']"}},
-      {"the text of an item in other case",
-       "port 0",
-       {"CBN_DROPDOWN 1024 [sel -1, text 'port 0']", "dropped [sel 0, text 'Port 0']",
-        "CBN_SELENDCANCEL 1024 [sel 0, text 'Port 0']", "CBN_CLOSEUP 1024 [sel 0, text 'Port 0']",
-        "closed [sel 0, text 'Port 0']"}},
-      {"the start of an item",
-       "Port",
-       {"CBN_DROPDOWN 1024 [sel -1, text 'Port']", "dropped [sel 0, text 'Port 0']",
-        "CBN_SELENDCANCEL 1024 [sel 0, text 'Port 0']", "CBN_CLOSEUP 1024 [sel 0, text 'Port 0']",
-        "closed [sel 0, text 'Port 0']"}},
-      {"the start of no item",
-       "zz",
-       {"CBN_DROPDOWN 1024 [sel -1, text 'zz']", "dropped [sel -1, text 'zz']",
-        "CBN_SELENDCANCEL 1024 [sel -1, text 'zz']", "CBN_CLOSEUP 1024 [sel -1, text 'zz']",
-        "closed [sel -1, text 'zz']"}},
-      {"nothing",
-       "\b",
-       {"CBN_DROPDOWN 1024 [sel -1, text '']", "dropped [sel -1, text '']", "CBN_SELENDCANCEL 1024 [sel -1, text '']",
-        "CBN_CLOSEUP 1024 [sel -1, text '']", "closed [sel -1, text '']"}},
+      {"the text of an item", "Port 1", 1, "Port 1"},
+      {"the text of an item in other case", "port 0", 0, "Port 0"},
+      {"the start of an item", "Port", 0, "Port 0"},
+      {"the start of no item", "zz", -1, "zz"},
+      {"nothing", "\b", -1, ""},
   };
   for (const Case& c : kCases) {
     probe::CaseScope scope(c.name);
@@ -225,17 +224,20 @@ PROBE(combobox, DroppingTheListSelectsTheItemItsEditFieldNames) {
     SetFocus(list.combo);
     HWND edit = GetFocus();
     SendMessageA(edit, EM_SETSEL, 0, -1);
-    for (const char* ch = c.typed; *ch; ++ch) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*ch), 1);
+    Type(edit, c.typed);
     probe::Pump();
     probe::StartRecording([&list] { return list.State(); });
-    SendMessageA(edit, WM_KEYDOWN, VK_F4, 1);
-    SendMessageA(edit, WM_KEYUP, VK_F4, static_cast<LPARAM>(0xC0000001u));
+    PressKey(edit, VK_F4);
     probe::Record("dropped");
-    SendMessageA(edit, WM_KEYDOWN, VK_F4, 1);
-    SendMessageA(edit, WM_KEYUP, VK_F4, static_cast<LPARAM>(0xC0000001u));
+    PressKey(edit, VK_F4);
     probe::Record("closed");
     probe::Pump();
-    CHECK_SEQUENCE(c.expected, probe::Recorded());
+    std::string typed = c.typed[0] == '\b' ? "" : c.typed;
+    std::string dropped = Shows(c.selection, c.text);
+    CHECK_SEQUENCE(
+        (std::vector<std::string>{"CBN_DROPDOWN 1024" + Shows(-1, typed), "dropped" + dropped,
+                                  "CBN_SELENDCANCEL 1024" + dropped, "CBN_CLOSEUP 1024" + dropped, "closed" + dropped}),
+        probe::Recorded());
   }
 }
 
@@ -244,35 +246,21 @@ PROBE(combobox, TheListOpensOnTheItemSelectedWhenItDropsDown) {
     const char* name;
     int selected;  // by the dialog, when it hears CBN_DROPDOWN
     UINT closing;  // the key that closes the list
-    std::vector<std::string> expected;
   };
   // The user has typed "Port 1", which names item 1, and drops the list down
-  // with F4; the dialog selects an item of its own at the drop.
+  // with F4; the dialog selects an item of its own at the drop, and the list
+  // stays on it.
   const Case kCases[] = {
-      {"item 2, closed with Enter",
-       2,
-       VK_RETURN,
-       {"CBN_DROPDOWN 1024 [sel 2, text 'Port 2']", "dropped [sel 2, text 'Port 2']",
-        "CBN_SELENDOK 1024 [sel 2, text 'Port 2']", "CBN_CLOSEUP 1024 [sel 2, text 'Port 2']",
-        "closed [sel 2, text 'Port 2']"}},
-      {"item 2, closed with Escape",
-       2,
-       VK_ESCAPE,
-       {"CBN_DROPDOWN 1024 [sel 2, text 'Port 2']", "dropped [sel 2, text 'Port 2']",
-        "CBN_SELENDCANCEL 1024 [sel 2, text 'Port 2']", "CBN_CLOSEUP 1024 [sel 2, text 'Port 2']",
-        "closed [sel 2, text 'Port 2']"}},
-      {"no item, closed with Enter",
-       -1,
-       VK_RETURN,
-       {"CBN_DROPDOWN 1024 [sel -1, text '']", "dropped [sel -1, text '']", "CBN_SELENDOK 1024 [sel -1, text '']",
-        "CBN_CLOSEUP 1024 [sel -1, text '']", "closed [sel -1, text '']"}},
+      {"item 2, closed with Enter", 2, VK_RETURN},
+      {"item 2, closed with Escape", 2, VK_ESCAPE},
+      {"no item, closed with Enter", -1, VK_RETURN},
   };
   for (const Case& c : kCases) {
     probe::CaseScope scope(c.name);
     Combo list;
     SetFocus(list.combo);
     HWND edit = GetFocus();
-    for (const char* ch = "Port 1"; *ch; ++ch) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*ch), 1);
+    Type(edit, "Port 1");
     probe::Pump();
     HWND combo = list.combo;
     int selected = c.selected;
@@ -283,15 +271,17 @@ PROBE(combobox, TheListOpensOnTheItemSelectedWhenItDropsDown) {
       return 0;
     });
     probe::StartRecording([&list] { return list.State(); });
-    SendMessageA(edit, WM_KEYDOWN, VK_F4, 1);
-    SendMessageA(edit, WM_KEYUP, VK_F4, static_cast<LPARAM>(0xC0000001u));
+    PressKey(edit, VK_F4);
     probe::Record("dropped");
-    SendMessageA(edit, WM_KEYDOWN, c.closing, 1);
-    SendMessageA(edit, WM_CHAR, c.closing, 1);
-    SendMessageA(edit, WM_KEYUP, c.closing, static_cast<LPARAM>(0xC0000001u));
+    PressKey(edit, c.closing);
     probe::Record("closed");
     probe::Pump();
-    CHECK_SEQUENCE(c.expected, probe::Recorded());
+    std::string shows = Shows(c.selected, c.selected >= 0 ? kItems[c.selected] : "");
+    CHECK_SEQUENCE(
+        (std::vector<std::string>{"CBN_DROPDOWN 1024" + shows, "dropped" + shows,
+                                  (c.closing == VK_RETURN ? "CBN_SELENDOK 1024" : "CBN_SELENDCANCEL 1024") + shows,
+                                  "CBN_CLOSEUP 1024" + shows, "closed" + shows}),
+        probe::Recorded());
   }
 }
 
@@ -318,20 +308,17 @@ PROBE(combobox, TypingIntoTheDroppedListSelectsTheItemItsTextStartsWith) {
     SendMessageA(list.combo, CB_SETCURSEL, 2, 0);
     SetFocus(list.combo);
     HWND edit = GetFocus();
-    SendMessageA(edit, WM_KEYDOWN, VK_F4, 1);
-    SendMessageA(edit, WM_KEYUP, VK_F4, static_cast<LPARAM>(0xC0000001u));
+    PressKey(edit, VK_F4);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     probe::StartRecording([&list] { return list.State(); });
     SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c.typed), 1);
-    SendMessageA(edit, WM_KEYDOWN, c.closing, 1);
-    if (c.closing != VK_F4) SendMessageA(edit, WM_CHAR, c.closing, 1);
-    SendMessageA(edit, WM_KEYUP, c.closing, static_cast<LPARAM>(0xC0000001u));
+    PressKey(edit, c.closing);
     probe::Pump();
-    std::string typed = " [sel " + std::to_string(c.selection) + ", text '" + c.text + "']";
-    CHECK_SEQUENCE((std::vector<std::string>{
-                       "CBN_EDITUPDATE 1024 [sel 2, text '" + std::string(c.text) + "']", "CBN_EDITCHANGE 1024" + typed,
-                       (c.closing == VK_RETURN ? "CBN_SELENDOK 1024" : "CBN_SELENDCANCEL 1024") + typed,
-                       "CBN_CLOSEUP 1024" + typed}),
-                   probe::Recorded());
+    std::string typed = Shows(c.selection, c.text);
+    CHECK_SEQUENCE(
+        (std::vector<std::string>{"CBN_EDITUPDATE 1024" + Shows(2, c.text), "CBN_EDITCHANGE 1024" + typed,
+                                  (c.closing == VK_RETURN ? "CBN_SELENDOK 1024" : "CBN_SELENDCANCEL 1024") + typed,
+                                  "CBN_CLOSEUP 1024" + typed}),
+        probe::Recorded());
   }
 }
