@@ -22,6 +22,13 @@ struct Combo {
     for (const char* item : kItems) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
   }
   int Selection() const { return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)); }
+  // Selects an item (CB_ERR: none) and focuses the list, whose edit field
+  // takes the focus; returns the edit field.
+  HWND FocusedOn(int selection) const {
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
+    SetFocus(combo);
+    return GetFocus();
+  }
   std::string State() const { return "sel " + std::to_string(Selection()) + ", text '" + probe::TextOf(combo) + "'"; }
 };
 
@@ -109,9 +116,7 @@ PROBE(combobox, KeyboardSelectionNotifiesWithTheSelectionInPlace) {
   for (const Case& c : kCases) {
     probe::CaseScope scope(c.name);
     Combo list;
-    SendMessageA(list.combo, CB_SETCURSEL, static_cast<WPARAM>(c.start), 0);
-    SetFocus(list.combo);
-    HWND focus = GetFocus();
+    HWND focus = list.FocusedOn(c.start);
     CHECK_EQ(std::string("Edit"), probe::ClassOf(focus));
     probe::StartRecording([&list] { return list.State(); });
     SendMessageA(focus, WM_KEYDOWN, c.key, 1);
@@ -137,12 +142,10 @@ PROBE(combobox, TypingIntoTheEditFieldDropsTheSelection) {
   for (const Case& c : kCases) {
     probe::CaseScope scope(c.name);
     Combo list;
-    SendMessageA(list.combo, CB_SETCURSEL, 1, 0);
-    SetFocus(list.combo);
-    HWND edit = GetFocus();
+    HWND edit = list.FocusedOn(1);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     probe::StartRecording([&list] { return list.State(); });
-    for (const char* ch = c.typed; *ch; ++ch) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*ch), 1);
+    Type(edit, c.typed);
     probe::Pump();
     CHECK_EQ(c.selection, list.Selection());
     CHECK_EQ(std::string(c.typed), probe::TextOf(list.combo));
@@ -174,9 +177,7 @@ PROBE(combobox, DroppedListMovesWithKeysAndClosesWithItsCharacter) {
   for (const Case& c : kCases) {
     probe::CaseScope scope(c.name);
     Combo list;
-    SendMessageA(list.combo, CB_SETCURSEL, 0, 0);
-    SetFocus(list.combo);
-    HWND focus = GetFocus();
+    HWND focus = list.FocusedOn(0);
     probe::StartRecording([&list] { return list.State(); });
     SendMessageA(list.combo, CB_SHOWDROPDOWN, TRUE, 0);
     probe::Record("dropped " + std::to_string(SendMessageA(list.combo, CB_GETDROPPEDSTATE, 0, 0)));
@@ -220,9 +221,7 @@ PROBE(combobox, DroppingTheListSelectsTheItemItsEditFieldNames) {
   for (const Case& c : kCases) {
     probe::CaseScope scope(c.name);
     Combo list;
-    SendMessageA(list.combo, CB_SETCURSEL, 2, 0);
-    SetFocus(list.combo);
-    HWND edit = GetFocus();
+    HWND edit = list.FocusedOn(2);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     Type(edit, c.typed);
     probe::Pump();
@@ -258,8 +257,7 @@ PROBE(combobox, TheListOpensOnTheItemSelectedWhenItDropsDown) {
   for (const Case& c : kCases) {
     probe::CaseScope scope(c.name);
     Combo list;
-    SetFocus(list.combo);
-    HWND edit = GetFocus();
+    HWND edit = list.FocusedOn(CB_ERR);
     Type(edit, "Port 1");
     probe::Pump();
     HWND combo = list.combo;
@@ -305,9 +303,7 @@ PROBE(combobox, TypingIntoTheDroppedListSelectsTheItemItsTextStartsWith) {
   for (const Case& c : kCases) {
     probe::CaseScope scope(c.name);
     Combo list;
-    SendMessageA(list.combo, CB_SETCURSEL, 2, 0);
-    SetFocus(list.combo);
-    HWND edit = GetFocus();
+    HWND edit = list.FocusedOn(2);
     PressKey(edit, VK_F4);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     probe::StartRecording([&list] { return list.State(); });
