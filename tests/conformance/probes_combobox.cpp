@@ -1,5 +1,7 @@
 // The drop-down combo box (CBS_DROPDOWN): selection by the program, by the
 // keyboard, and what typing into its edit field does to the selection.
+#include <functional>
+
 #include "probe.h"
 #include "probe_window.h"
 
@@ -8,6 +10,7 @@ namespace {
 using probe::ControlItem;
 
 constexpr int kComboId = 1024;
+constexpr int kButtonId = 1025;  // somewhere else for the focus to go
 // The program's port and frequency lists: CBS_DROPDOWN, WS_VSCROLL, tab stop.
 constexpr DWORD kComboStyle = 0x50210002;
 const char* const kItems[] = {"Port 0", "Port 1", "Port 2"};
@@ -16,8 +19,10 @@ struct Combo {
   probe::ProbeDialog dialog;
   HWND combo;
   Combo()
-      : dialog(probe::BuildTemplate(probe::kDialogStyle, "combo box probe",
-                                    {ControlItem{"ComboBox", kComboStyle, kComboId, "", 10, 10, 66, 58, 0}})),
+      : dialog(probe::BuildTemplate(
+            probe::kDialogStyle, "combo box probe",
+            {ControlItem{"ComboBox", kComboStyle, kComboId, "", 10, 10, 66, 58, 0},
+             ControlItem{"Button", WS_VISIBLE | WS_TABSTOP, kButtonId, "other", 90, 10, 40, 14, 0}})),
         combo(dialog.Item(kComboId)) {
     for (const char* item : kItems) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
   }
@@ -317,4 +322,49 @@ PROBE(combobox, TypingIntoTheDroppedListSelectsTheItemItsTextStartsWith) {
                                   "CBN_CLOSEUP 1024" + typed}),
         probe::Recorded());
   }
+}
+
+PROBE(combobox, TheListSelectsTheWholeTextWhenItSetsTheText) {
+  // Each step starts with the caret inside the text (3-3) and the focus in
+  // the edit field. The focus coming back keeps the caret; an item the list
+  // puts into the field while it has the focus is selected whole.
+  Combo list;
+  HWND edit = list.FocusedOn(2);
+  HWND other = list.dialog.Item(kButtonId);
+  auto caret = [edit] {
+    DWORD start = 0, end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return std::to_string(start) + "-" + std::to_string(end);
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    const char* selected;  // the edit field's selection afterwards
+  };
+  const Step kSteps[] = {
+      {"focus from another control", [&] { SetFocus(other), SetFocus(list.combo); }, "3-3"},
+      {"focus to the edit field itself", [&] { SetFocus(other), SetFocus(edit); }, "3-3"},
+      {"CB_SETCURSEL without the focus",
+       [&] {
+         SetFocus(other);
+         SendMessageA(list.combo, CB_SETCURSEL, 0, 0);
+       },
+       "0-0"},
+      {"CB_SETCURSEL", [&] { SendMessageA(list.combo, CB_SETCURSEL, 1, 0); }, "0-6"},
+      {"Down", [&] { PressKey(edit, VK_DOWN); }, "0-6"},
+      {"F4, dropping the list down", [&] { PressKey(edit, VK_F4); }, "0-6"},
+      {"Up in the dropped-down list", [&] { PressKey(edit, VK_UP); }, "0-6"},
+      {"a character typed into the dropped-down list", [&] { Type(edit, "P"); }, "4-4"},
+  };
+  std::vector<std::string> expected, seen;
+  for (const Step& step : kSteps) {
+    if (GetFocus() != edit) SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 3, 3);
+    step.act();
+    probe::Pump();
+    expected.push_back(std::string(step.name) + ": " + step.selected);
+    seen.push_back(std::string(step.name) + ": " + caret());
+  }
+  PressKey(edit, VK_F4);
+  CHECK_SEQUENCE(expected, seen);
 }

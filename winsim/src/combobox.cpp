@@ -48,10 +48,13 @@ void SelectSilently(HWND hwnd, int index) {
   if (index >= 0) data.caret = index;
 }
 
+// The item's text goes into the edit field; while the field has the focus,
+// the text is selected whole, so that typing replaces it.
 void Select(HWND hwnd, int index) {
   SelectSilently(hwnd, index);
   ComboData& data = DataOf(hwnd);
   SetEditText(hwnd, index >= 0 ? data.items[static_cast<size_t>(index)] : std::string());
+  if (data.edit && GetFocus() == data.edit) SendMessageA(data.edit, EM_SETSEL, 0, -1);
 }
 
 int Find(const ComboData& data, WPARAM start, const char* text, bool exact) {
