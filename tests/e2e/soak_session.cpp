@@ -85,14 +85,14 @@ bool StartAndWatch(Run& run, LogWatch& watch, std::string& error) {
 }
 
 // A restart sends the port, frequency and duty of the last call, enabled.
-std::string RestartProblem(const SoakOptions& options, const PwmCall& last) {
+std::string RestartProblem(const SoakOptions& options, const DeviceCall& last) {
   Run run{options.run, options.run.workFolder + "\\soak-restart-sdk.log", {}, {}, std::nullopt};
   LogWatch watch(run.log);
   std::string error;
   if (!StartAndWatch(run, watch, error)) return "the restart: " + error;
   std::string problem;
   WaitUntil([&] { return !watch.Update(problem) || watch.LastCall(); });
-  const std::optional<PwmCall> first = watch.LastCall();
+  const std::optional<DeviceCall> first = watch.LastCall();
   if (!problem.empty()) {
     error = "the restart: " + problem;
   } else if (!first) {

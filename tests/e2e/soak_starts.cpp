@@ -16,7 +16,8 @@ namespace {
 
 // What every start sends: the first writes the defaults, and nothing
 // changes them.
-const std::string kDefaults = "ZETPWM 14 1 200 50";
+const DeviceCall kDefaults{*promises::PortOfEntry(promises::kDefaultPortEntry), 1, promises::kDefaultFreq,
+                           promises::kDefaultDuty};
 
 // One start as a user makes it: the program comes up in the tray, a
 // double-click shows it, Escape ends it.
@@ -34,7 +35,7 @@ bool StartOnce(const SoakOptions& options, std::string& error) {
     ok = error.empty() && EndByEscape(run, error);
   }
   if (ok && !watch.Update(error)) ok = false;
-  if (ok && (!watch.LastCall() || Describe(*watch.LastCall()) != kDefaults)) {
+  if (ok && (!watch.LastCall() || *watch.LastCall() != kDefaults)) {
     error = "the start did not send the defaults it stored (" +
             (watch.LastCall() ? Describe(*watch.LastCall()) : std::string("no call")) + ")";
     ok = false;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <sstream>
 #include <utility>
 
 #include "panel_snapshot.h"
@@ -15,16 +16,7 @@ namespace e2e {
 
 namespace {
 
-// The board's ports in the order of the port list.
-constexpr int kListedPorts[] = {0, 1, 2, 3, 5, 7, 14, 15};
-constexpr int kListedPortCount = static_cast<int>(sizeof kListedPorts / sizeof kListedPorts[0]);
-
-bool Listed(int port) {
-  for (int listed : kListedPorts) {
-    if (listed == port) return true;
-  }
-  return false;
-}
+using namespace promises;
 
 // What each stored value may hold, as the program writes it.
 struct StoredRange {
@@ -33,15 +25,16 @@ struct StoredRange {
   int lowest;
   int highest;
 };
-constexpr StoredRange kStoredRanges[] = {{kPortValue, &StoredSettings::portIndex, 0, 7},
-                                         {kFreqIdValue, &StoredSettings::freqIndex, -1, 8},
-                                         {kFreqValue, &StoredSettings::freq, 0, 99999},
-                                         {kDutyValue, &StoredSettings::duty, 0, 100}};
+constexpr StoredRange kStoredRanges[] = {
+    {kPortValue, &StoredSettings::portIndex, 0, kPortEntries - 1},
+    {kFreqIdValue, &StoredSettings::freqIndex, kLowestFreqEntry, kFrequencyEntries - 1},
+    {kFreqValue, &StoredSettings::freq, kLowestFreq, kHighestFreq},
+    {kDutyValue, &StoredSettings::duty, kLowestDuty, kHighestDuty}};
 
 }  // namespace
 
-std::optional<PwmCall> ParsePwmCall(const std::string& line) {
-  PwmCall call{};
+std::optional<DeviceCall> ParsePwmCall(const std::string& line) {
+  DeviceCall call{};
   int consumed = 0;
   if (std::sscanf(line.c_str(), "ZETPWM %d %d %d %d%n", &call.port, &call.enable, &call.freq, &call.duty, &consumed) !=
           4 ||
@@ -51,18 +44,23 @@ std::optional<PwmCall> ParsePwmCall(const std::string& line) {
   return call;
 }
 
-std::string Describe(const PwmCall& call) {
-  return "ZETPWM " + std::to_string(call.port) + " " + std::to_string(call.enable) + " " + std::to_string(call.freq) +
-         " " + std::to_string(call.duty);
+std::string Describe(const DeviceCall& call) {
+  std::ostringstream text;
+  text << call;
+  return text.str();
 }
 
-std::string OutOfRange(const PwmCall& call) {
+std::string OutOfRange(const DeviceCall& call) {
   std::string problems;
   auto problem = [&problems](const std::string& text) { problems += (problems.empty() ? "" : ", ") + text; };
-  if (!Listed(call.port)) problem("port " + std::to_string(call.port) + " is none of the board's");
+  if (!IsBoardPort(call.port)) problem("port " + std::to_string(call.port) + " is none of the board's");
   if (call.enable != 0 && call.enable != 1) problem("enable " + std::to_string(call.enable) + " is neither 0 nor 1");
-  if (call.freq < 0 || call.freq > 99999) problem("frequency " + std::to_string(call.freq) + " is outside 0..99999");
-  if (call.duty < 0 || call.duty > 100) problem("duty " + std::to_string(call.duty) + " is outside 0..100");
+  if (call.freq < kLowestFreq || call.freq > kHighestFreq) {
+    problem("frequency " + std::to_string(call.freq) + " is outside the board's range");
+  }
+  if (call.duty < kLowestDuty || call.duty > kHighestDuty) {
+    problem("duty " + std::to_string(call.duty) + " is outside the board's range");
+  }
   return problems;
 }
 
@@ -81,7 +79,7 @@ bool LogWatch::Check(const std::string& line, std::string& problem) {
     problem = where + "the first call is not ZETPWMInit";
     return false;
   }
-  std::optional<PwmCall> call = ParsePwmCall(line);
+  std::optional<DeviceCall> call = ParsePwmCall(line);
   if (!call) {
     problem = where + (line == "ZETPWMInit" ? "ZETPWMInit again" : "not a call the program makes");
     return false;
@@ -96,14 +94,14 @@ bool LogWatch::Check(const std::string& line, std::string& problem) {
   return true;
 }
 
-std::string PanelDisagrees(const Program& program, const PwmCall& call) {
+std::string PanelDisagrees(const Program& program, const DeviceCall& call) {
   testing_support::PanelSnapshot panel = testing_support::ReadPanel(program.panel, Query);
   std::string problems;
   auto problem = [&problems](const std::string& text) { problems += (problems.empty() ? "" : ", ") + text; };
   if (panel.slider != call.duty) problem("slider at " + std::to_string(panel.slider));
-  if (panel.label != std::to_string(call.duty) + "%") problem("duty label \"" + panel.label + "\"");
+  if (panel.label != DutyLabel(call.duty)) problem("duty label \"" + panel.label + "\"");
   if (panel.pwmEnable != (call.enable == 1)) problem(panel.pwmEnable ? "PWM Enable ticked" : "PWM Enable clear");
-  if (panel.portIndex >= 0 && (panel.portIndex >= kListedPortCount || kListedPorts[panel.portIndex] != call.port)) {
+  if (panel.portIndex >= 0 && PortOfEntry(panel.portIndex) != call.port) {
     problem("port list at entry " + std::to_string(panel.portIndex));
   }
   return problems.empty() ? "" : "the last call is " + Describe(call) + " but the panel shows " + problems;

@@ -16,6 +16,9 @@
 
 namespace properties {
 
+// The suite speaks of the ports, ranges and defaults the program promises.
+using namespace promises;
+
 // One value written by a save.
 struct Write {
   std::string name;

@@ -1,14 +1,14 @@
-// What the program promises, as the suite knows it: the board's ports, the
-// ranges of what it sends and stores, and the defaults of a first start.
-// Written out here rather than taken from the program, so that a wrong table
-// in the program is caught.
+// What the program promises, as the property suite and the soak know it: the
+// board's ports, the ranges of what it sends and stores, and the defaults of
+// a first start. Written out here rather than taken from the program, so that
+// a wrong table in the program is caught.
 #pragma once
 
 #include <optional>
 #include <ostream>
 #include <string>
 
-namespace properties {
+namespace promises {
 
 // One ZETPWM call.
 struct DeviceCall {
@@ -53,4 +53,4 @@ constexpr int kDefaultDuty = 50;
 // The duty label's text for a duty: "75%".
 std::string DutyLabel(int duty);
 
-}  // namespace properties
+}  // namespace promises

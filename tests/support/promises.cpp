@@ -1,6 +1,6 @@
 #include "promises.h"
 
-namespace properties {
+namespace promises {
 
 bool operator==(const DeviceCall& a, const DeviceCall& b) {
   return a.port == b.port && a.enable == b.enable && a.freq == b.freq && a.duty == b.duty;
@@ -24,4 +24,4 @@ bool IsBoardPort(int port) {
 
 std::string DutyLabel(int duty) { return std::to_string(duty) + "%"; }
 
-}  // namespace properties
+}  // namespace promises
