@@ -342,6 +342,42 @@ TEST_P(PopupMenuTest, TakesTheAnswerGivenBeforehand) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, PopupMenuTest, ::testing::ValuesIn(kPopups), RowName<PopupRow>);
 
+// EndMenu closes the open menu as a click elsewhere would: no command, whatever
+// the user was about to choose. With no menu open it does nothing.
+TEST_F(TrayTest, EndMenuClosesTheOpenMenuWithoutAChoice) {
+  EXPECT_TRUE(EndMenu());
+  Act([] {
+    user::LookAtNextPopupMenu([](HMENU) { EXPECT_TRUE(EndMenu()); });
+    user::ChooseMenuItem(32779);
+    user::RightClickTrayIcon();
+  });
+  EXPECT_SEQUENCE((Lines{Tray(WM_RBUTTONDOWN), Tray(WM_RBUTTONUP), "TrackPopupMenu returned 1"}), Recorded());
+  EXPECT_SEQUENCE((std::vector<winsim::Entry>{{winsim::Kind::Menu, "popup menu opened", {"10", "20"}, {}},
+                                              {winsim::Kind::Menu, "popup menu closed", {}, "0"}}),
+                  winsim::GetJournal().Only({winsim::Kind::Menu}));
+  // The next menu takes its answer again.
+  testing_support::StartRecording();
+  Act([] {
+    user::ChooseMenuItem(32779);
+    user::RightClickTrayIcon();
+  });
+  EXPECT_EQ(Recorded().back(), "WM_COMMAND 32779 code 0 (no control)");
+}
+
+// A message box disables its owner while it is open, as any modal dialog
+// does, and gives it back as it was.
+TEST_F(UserTest, MessageBoxDisablesItsOwnerWhileOpen) {
+  BOOL enabledWhileOpen = TRUE;
+  user::LookAtNextMessageBox([&] { enabledWhileOpen = IsWindowEnabled(dialog_); });
+  EXPECT_EQ(IDOK, MessageBoxA(GetDlgItem(dialog_, kEdit), "text", "caption", MB_ICONEXCLAMATION));
+  EXPECT_FALSE(enabledWhileOpen);
+  EXPECT_TRUE(IsWindowEnabled(dialog_));
+
+  EnableWindow(dialog_, FALSE);
+  EXPECT_EQ(IDOK, MessageBoxA(dialog_, "text", "caption", MB_OK));
+  EXPECT_FALSE(IsWindowEnabled(dialog_));
+}
+
 // The system menu as the user meets it: Alt+Space opens it, the chosen item
 // arrives as WM_SYSCOMMAND; what the dialog's style does not allow is grayed,
 // and choosing it stops the test.

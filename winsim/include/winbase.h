@@ -38,6 +38,11 @@ void WINAPI SetLastError(DWORD dwErrCode);
 DWORD WINAPI GetCurrentThreadId(void);
 DWORD WINAPI GetCurrentProcessId(void);
 
+// The simulated clock: milliseconds, as the message times count them. Sleep
+// lets that much time pass; nothing else runs meanwhile.
+DWORD WINAPI GetTickCount(void);
+void WINAPI Sleep(DWORD dwMilliseconds);
+
 // Named objects: a name already taken by an object of the same kind opens
 // that object (GetLastError then reports ERROR_ALREADY_EXISTS); one taken by
 // another kind fails with ERROR_INVALID_HANDLE. An object goes with its last

@@ -59,6 +59,7 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
 #define WM_GETFONT 0x0031
 #define WM_QUERYDRAGICON 0x0037
 #define WM_WINDOWPOSCHANGED 0x0047
+#define WM_COPYDATA 0x004A
 #define WM_NOTIFY 0x004E
 #define WM_CONTEXTMENU 0x007B
 #define WM_NCCREATE 0x0081
@@ -426,6 +427,9 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
 
 // Messages to every top-level window.
 #define HWND_BROADCAST ((HWND)0xffff)
+// The parent of a message-only window: it is never shown and FindWindowA
+// does not find it.
+#define HWND_MESSAGE ((HWND)-3)
 
 // SendMessageTimeoutA flags.
 #define SMTO_NORMAL 0x0000
@@ -501,6 +505,13 @@ typedef struct tagCHANGEFILTERSTRUCT {
   DWORD cbSize;
   DWORD ExtStatus;
 } CHANGEFILTERSTRUCT, *PCHANGEFILTERSTRUCT;
+
+// WM_COPYDATA: between processes the receiver gets a copy of the cbData bytes.
+typedef struct tagCOPYDATASTRUCT {
+  ULONG_PTR dwData;
+  DWORD cbData;
+  PVOID lpData;
+} COPYDATASTRUCT, *PCOPYDATASTRUCT;
 
 typedef struct tagPAINTSTRUCT {
   HDC hdc;
@@ -638,6 +649,8 @@ int WINAPI GetMenuStringA(HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax,
 BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem);
 DWORD WINAPI CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
 BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, LPCRECT prcRect);
+// Closes the popup menu that is open, without a choice; nothing when none is.
+BOOL WINAPI EndMenu(void);
 HMENU WINAPI GetSystemMenu(HWND hWnd, BOOL bRevert);
 
 // Resources.

@@ -44,7 +44,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
   auto& classes = TheWindowManager().classes;
   std::string key = Upper(wc->lpszClassName);
   if (classes.count(key)) {
-    SetLastError(1410);  // ERROR_CLASS_ALREADY_EXISTS
+    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
   }
   auto windowClass = std::make_unique<WindowClass>();

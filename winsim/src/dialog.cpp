@@ -350,8 +350,9 @@ BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect) {
 
 LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(kSystemBaseX, kSystemBaseY); }
 
-// The user answers every message box with its first button.
-int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+// The user answers every message box with its first button. While the box is
+// open its owner is disabled, as for any modal dialog.
+int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   static const char* const kIcons[] = {"no icon", "MB_ICONHAND", "MB_ICONQUESTION", "MB_ICONEXCLAMATION",
                                        "MB_ICONASTERISK"};
   UINT icon = (uType & MB_ICONMASK) >> 4;
@@ -359,6 +360,14 @@ int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
                        "MessageBoxA",
                        {lpText ? lpText : "", lpCaption ? lpCaption : "Error", icon < 5 ? kIcons[icon] : "other icon"},
                        {}});
+  HWND owner = hWnd ? TopLevelOf(hWnd) : nullptr;
+  bool disable = owner && IsWindowEnabled(owner);
+  if (disable) EnableWindow(owner, FALSE);
+  if (std::function<void()> look = std::move(TheWindowManager().messageBoxLook)) {
+    TheWindowManager().messageBoxLook = nullptr;
+    look();
+  }
+  if (disable && IsWindow(owner)) EnableWindow(owner, TRUE);
   return IDOK;
 }
 

@@ -252,15 +252,20 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   }
   // While the menu is open its own loop dispatches what is already queued.
   DispatchQueuedPosted();
-  if (std::function<void(HMENU)> look = std::move(TheMenuTable().look)) {
-    TheMenuTable().look = nullptr;
+  MenuTable& table = TheMenuTable();
+  table.open = true;
+  table.ended = false;
+  if (std::function<void(HMENU)> look = std::move(table.look)) {
+    table.look = nullptr;
     look(hMenu);
   }
-  MenuAnswer answer = TheMenuTable().answer;
-  TheMenuTable().answer = MenuAnswer{};
-  if (!answer.given) Fatal("TrackPopupMenu: the test did not say what the user does in this popup menu");
+  table.open = false;
+  MenuAnswer answer = table.answer;
+  table.answer = MenuAnswer{};
+  if (!answer.given && !table.ended)
+    Fatal("TrackPopupMenu: the test did not say what the user does in this popup menu");
   UINT chosen = 0;
-  if (answer.choose) {
+  if (answer.choose && !table.ended) {
     MenuItem* item = FindItem(hMenu, answer.command, MF_BYCOMMAND);
     if (!item || (item->flags & (MF_GRAYED | MF_DISABLED))) {
       Fatal("TrackPopupMenu: the menu has no enabled item " + std::to_string(answer.command));
@@ -274,6 +279,13 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
   TheJournal().Record({Kind::Menu, "popup menu closed", {}, std::to_string(chosen)});
   if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (chosen && !(uFlags & TPM_NONOTIFY)) PostMessageA(hWnd, WM_COMMAND, chosen, 0);
+  return TRUE;
+}
+
+// Ends the menu that is open: it closes as if the user had clicked elsewhere.
+BOOL WINAPI EndMenu(void) {
+  MenuTable& table = TheMenuTable();
+  if (table.open) table.ended = true;
   return TRUE;
 }
 

@@ -36,6 +36,8 @@ struct MenuTable {
   uintptr_t nextMenu = 0x30010;
   MenuAnswer answer;                // for the next popup menu
   std::function<void(HMENU)> look;  // what the test does while the next popup menu is open
+  bool open = false;                // a popup menu is open (its `look` runs)
+  bool ended = false;               // EndMenu closed it
 };
 
 // Opens the window's system menu as Alt+Space does, its items enabled as the

@@ -2,6 +2,8 @@
 // windows, WM_QUIT, and the hand-over to the test when the queue is empty.
 #include "message_queue.h"
 
+#include <vector>
+
 #include "processes.h"
 #include "system.h"
 #include "text.h"
@@ -87,6 +89,21 @@ bool TakeMessage(MSG* out, HWND hwnd, UINT low, UINT high, bool remove) {
   return found;
 }
 
+// The window procedure runs in the window's own process.
+LRESULT CallWindow(const Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ProcessScope scope(window.process);
+  return window.proc(window.handle, message, wParam, lParam);
+}
+
+// The message filter of an elevated process's window, for a message from a
+// process that is not elevated.
+bool HeldBack(const Window& window, UINT message) {
+  DWORD sender = TheProcesses().current;
+  if (window.process == sender || !IsElevated(window.process) || IsElevated(sender)) return false;
+  if (message != WM_COPYDATA && message < WM_USER) return false;
+  return window.letThrough.count(message) == 0;
+}
+
 }  // namespace
 
 namespace winsim {
@@ -121,22 +138,50 @@ void ForgetQueuedMessages() {
 
 extern "C" {
 
-// The window procedure runs in the window's own process.
+// Messages sent to a window of another process, as Windows carries them.
+// WM_COPYDATA's bytes are copied into the receiver's memory: it gets a
+// pointer to a copy of exactly cbData bytes (none for 0 bytes), valid until
+// its window procedure returns.
 LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   Window* window = FindWindowObject(hWnd);
   if (!window) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  ProcessScope scope(window->process);
-  return window->proc(hWnd, Msg, wParam, lParam);
+  if (window->process == TheProcesses().current) return CallWindow(*window, Msg, wParam, lParam);
+  if (!Answers(window->process)) {
+    Fatal("SendMessageA to a window of process " + std::to_string(window->process) +
+          ", which takes no sent message: the sender would wait for ever");
+  }
+  if (HeldBack(*window, Msg)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  if (Msg != WM_COPYDATA || !lParam) return CallWindow(*window, Msg, wParam, lParam);
+  const auto* sent = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  if (sent->cbData && !sent->lpData) Fatal("SendMessageA: WM_COPYDATA with cbData but no lpData");
+  const auto* bytes = static_cast<const unsigned char*>(sent->lpData);
+  std::vector<unsigned char> copy(bytes, bytes + sent->cbData);
+  COPYDATASTRUCT received{sent->dwData, sent->cbData, copy.empty() ? nullptr : copy.data()};
+  return CallWindow(*window, Msg, wParam, reinterpret_cast<LPARAM>(&received));
 }
 
-// Every process answers at once: the simulation has no busy or hung thread.
-LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT, UINT,
+// A process that takes sent messages answers at once: the simulation has no
+// busy thread. One that takes none lets the whole time pass.
+LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT, UINT uTimeout,
                                    PDWORD_PTR lpdwResult) {
-  if (!FindWindowObject(hWnd)) {
+  Window* window = FindWindowObject(hWnd);
+  if (!window) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (window->process != TheProcesses().current && !Answers(window->process)) {
+    TheMessageQueue().time += uTimeout;
+    SetLastError(ERROR_TIMEOUT);
+    return 0;
+  }
+  if (HeldBack(*window, Msg)) {
+    SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
   LRESULT result = SendMessageA(hWnd, Msg, wParam, lParam);
@@ -144,16 +189,31 @@ LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
   return TRUE;
 }
 
+// A message that carries a pointer for the receiver to read cannot wait in a
+// queue. The message filter holds back a posted message as a sent one; a
+// broadcast passes over the windows that hold it back.
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  if (Msg == WM_COPYDATA) {
+    SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+    return FALSE;
+  }
   if (hWnd == HWND_BROADCAST) {
     // To every top-level window, hidden ones included.
     for (HWND topLevel : TheWindowManager().topLevels) {
-      if (FindWindowObject(topLevel)) TheMessageQueue().posted.push_back(MSG{topLevel, Msg, wParam, lParam, 0, {}});
+      Window* window = FindWindowObject(topLevel);
+      if (window && !HeldBack(*window, Msg)) {
+        TheMessageQueue().posted.push_back(MSG{topLevel, Msg, wParam, lParam, 0, {}});
+      }
     }
     return TRUE;
   }
-  if (hWnd && !FindWindowObject(hWnd)) {
+  Window* window = hWnd ? FindWindowObject(hWnd) : nullptr;
+  if (hWnd && !window) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (window && HeldBack(*window, Msg)) {
+    SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
   TheMessageQueue().posted.push_back(MSG{hWnd, Msg, wParam, lParam, 0, {}});
@@ -196,9 +256,13 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
   return TRUE;
 }
 
+// The one queue serves every process: a message is handled by its window's
+// process, whoever takes it from the queue.
 LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
   if (!lpMsg || !lpMsg->hwnd) return 0;
-  return SendMessageA(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+  Window* window = FindWindowObject(lpMsg->hwnd);
+  if (!window) return 0;
+  return CallWindow(*window, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
 void WINAPI PostQuitMessage(int nExitCode) {

@@ -92,7 +92,27 @@ BOOL SetState(const char* call, HANDLE hEvent, bool signalled) {
 ProcessScope::ProcessScope(DWORD process) : saved_(TheProcesses().current) { TheProcesses().current = process; }
 ProcessScope::~ProcessScope() { TheProcesses().current = saved_; }
 
-DWORD NewProcess() { return TheProcesses().next++; }
+// A process runs with the rights of the process that starts it.
+DWORD NewProcess() {
+  ProcessTable& table = TheProcesses();
+  DWORD process = table.next++;
+  if (IsElevated(table.current)) table.elevated.insert(process);
+  return process;
+}
+
+void SetElevated(DWORD process, bool elevated) {
+  if (elevated) {
+    TheProcesses().elevated.insert(process);
+  } else {
+    TheProcesses().elevated.erase(process);
+  }
+}
+
+bool IsElevated(DWORD process) { return TheProcesses().elevated.count(process) != 0; }
+
+void StopAnswering(DWORD process) { TheProcesses().notAnswering.insert(process); }
+
+bool Answers(DWORD process) { return TheProcesses().notAnswering.count(process) == 0; }
 
 void AsProcess(DWORD process, const std::function<void()>& code) {
   ProcessScope scope(process);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <windows.h>
@@ -39,7 +40,12 @@ struct ProcessTable {
   std::map<HANDLE, KernelHandle> handles;
   uintptr_t nextHandle = 0x70010;
   int nextOrdinal = 1;
+  std::set<DWORD> elevated;      // processes that run with administrator rights
+  std::set<DWORD> notAnswering;  // processes whose thread takes no sent message
 };
+
+bool IsElevated(DWORD process);
+bool Answers(DWORD process);
 
 // Runs the rest of the scope as `process`.
 class ProcessScope {

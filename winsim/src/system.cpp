@@ -1,5 +1,7 @@
-// The system: metrics, the cursor, the last error.
+// The system: metrics, the cursor, the last error, the clock.
 #include "system.h"
+
+#include "message_queue.h"
 
 #include "winsim/environment.h"
 
@@ -48,6 +50,9 @@ BOOL WINAPI SetCursorPos(int X, int Y) {
 }
 
 BOOL WINAPI MessageBeep(UINT) { return TRUE; }
+
+DWORD WINAPI GetTickCount(void) { return TheMessageQueue().time; }
+void WINAPI Sleep(DWORD dwMilliseconds) { TheMessageQueue().time += dwMilliseconds; }
 
 DWORD WINAPI GetLastError(void) { return TheSystem().lastError; }
 void WINAPI SetLastError(DWORD dwErrCode) { TheSystem().lastError = dwErrCode; }

@@ -206,6 +206,7 @@ void ChooseMenuItem(UINT command) { TheMenuTable().answer = MenuAnswer{true, tru
 void DismissMenu() { TheMenuTable().answer = MenuAnswer{true, false, 0}; }
 
 void LookAtNextPopupMenu(std::function<void(HMENU menu)> look) { TheMenuTable().look = std::move(look); }
+void LookAtNextMessageBox(std::function<void()> look) { TheWindowManager().messageBoxLook = std::move(look); }
 void ShellRestarts(bool nextAddFails) {
   NotificationArea& area = TheNotificationArea();
   size_t gone = area.icons.size();

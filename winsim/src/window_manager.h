@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,13 +69,15 @@ struct Window {
   DWORD process = 1;               // the process that created it
   HWND lastActivePopup = nullptr;  // the owned window last made active
   std::set<UINT> letThrough;       // messages allowed past the message filter
+  bool messageOnly = false;        // made with the parent HWND_MESSAGE
 };
 
 struct WindowManager {
   std::map<std::string, std::unique_ptr<WindowClass>> classes;  // by upper-case name
   std::map<HWND, std::unique_ptr<Window>> windows;
   uintptr_t nextWindow = 0x10010;
-  std::vector<HWND> topLevels;  // in creation order
+  std::vector<HWND> topLevels;    // in creation order
+  std::vector<HWND> messageOnly;  // message-only windows, in creation order
   HWND focus = nullptr;
   HWND active = nullptr;
   HWND foreground = nullptr;
@@ -84,6 +87,8 @@ struct WindowManager {
   // CreateDialogIndirectParamA takes before its first message.
   std::optional<DialogInfo> pendingDialog;
   uintptr_t nextDc = 0x50010;  // device contexts handed out by BeginPaint
+  // What the test does while the next message box is open.
+  std::function<void()> messageBoxLook;
 };
 
 Window* FindWindowObject(HWND hwnd);

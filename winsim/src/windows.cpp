@@ -20,6 +20,7 @@ namespace {
 
 std::vector<HWND>& SiblingsOf(Window& window) {
   if ((window.style & WS_CHILD) && window.parent) return WindowOrDie(window.parent, "siblings").children;
+  if (window.messageOnly) return TheWindowManager().messageOnly;
   return TheWindowManager().topLevels;
 }
 
@@ -206,6 +207,11 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     SetLastError(1407);  // ERROR_CANNOT_FIND_WND_CLASS
     return nullptr;
   }
+  bool messageOnly = hWndParent == HWND_MESSAGE;
+  if (messageOnly) {
+    if (dwStyle & (WS_CHILD | WS_VISIBLE)) Fatal("CreateWindowExA: a visible or child message-only window");
+    hWndParent = nullptr;
+  }
   if ((dwStyle & WS_CHILD) && !FindWindowObject(hWndParent)) {
     SetLastError(1406);  // ERROR_TLW_WITH_WSCHILD
     return nullptr;
@@ -225,6 +231,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   window->exStyle = dwExStyle;
   window->instance = hInstance;
   window->process = TheProcesses().current;
+  window->messageOnly = messageOnly;
   window->extra.assign(static_cast<size_t>(std::max(0, found->second->wndExtra)), 0);
   if (manager.pendingDialog && Upper(lpClassName) == "#32770") {
     window->dialog = std::make_unique<DialogInfo>(*manager.pendingDialog);

@@ -77,6 +77,19 @@ void ReplaceRegistryKey(const std::string& subKey, const std::optional<std::vect
 // GetCurrentProcessId reports it.
 DWORD NewProcess();
 void AsProcess(DWORD process, const std::function<void()>& code);
+// Administrator rights, and the message filter that comes with them: a window
+// of an elevated process takes WM_COPYDATA, and the messages from WM_USER on,
+// from a process that is not elevated only once the window has let that
+// message through (ChangeWindowMessageFilterEx). Held back, SendMessageA,
+// SendMessageTimeoutA and PostMessageA fail with ERROR_ACCESS_DENIED. No
+// process is elevated until a test says so; a new process is elevated when
+// the process that makes it (the current one) is.
+void SetElevated(DWORD process, bool elevated);
+// The process's thread takes no sent message from now on (it hangs, or waits
+// for something else): SendMessageTimeoutA from another process to its
+// windows waits the whole time and fails with ERROR_TIMEOUT; SendMessageA,
+// which would wait for ever, is a test error.
+void StopAnswering(DWORD process);
 
 // State a test reads back.
 size_t OpenRegistryHandles();

@@ -59,6 +59,9 @@ void DismissMenu();
 // `look` runs while the next popup menu is open, before the answer is taken:
 // it sees the menu as the user does, and may give the answer itself.
 void LookAtNextPopupMenu(std::function<void(HMENU menu)> look);
+// `look` runs while the next message box is open, before the user answers it
+// with its first button.
+void LookAtNextMessageBox(std::function<void()> look);
 
 // The shell restarts (Explorer crashed or was restarted): the old taskbar's
 // icons are gone, and the new one posts "TaskbarCreated" to every top-level
