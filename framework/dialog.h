@@ -18,6 +18,8 @@ class CDialog : public CWnd {
   virtual INT_PTR DoModal();
   virtual BOOL OnInitDialog();
   void EndDialog(int nResult);
+  // Whether the modal loop runs on: false before DoModal and from EndDialog on.
+  BOOL ContinueModal() const { return m_continueModal; }
   // Runs the dialog's data exchange: from the controls into the members
   // (TRUE) or back (FALSE). Returns FALSE when a validation failed.
   BOOL UpdateData(BOOL bSaveAndValidate = TRUE);

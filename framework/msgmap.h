@@ -115,6 +115,10 @@ bool PowerBroadcast(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
 template <auto F>
 bool HScroll(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
 
+// BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct); defined in wnd.h
+template <auto F>
+bool CopyData(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
+
 }  // namespace afx
 
 // In a class: declares its map.
@@ -149,6 +153,7 @@ bool HScroll(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
 #define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, &afx::Void<&ThisClass::OnClose>},
 #define ON_WM_HSCROLL() {WM_HSCROLL, 0, 0, 0, &afx::HScroll<&ThisClass::OnHScroll>},
 #define ON_WM_POWERBROADCAST() {WM_POWERBROADCAST, 0, 0, 0, &afx::PowerBroadcast<&ThisClass::OnPowerBroadcast>},
+#define ON_WM_COPYDATA() {WM_COPYDATA, 0, 0, 0, &afx::CopyData<&ThisClass::OnCopyData>},
 
 // A message by number: LRESULT handler(WPARAM, LPARAM).
 #define ON_MESSAGE(message, memberFxn) {static_cast<UINT>(message), 0, 0, 0, &afx::Message<memberFxn>},

@@ -72,6 +72,7 @@ class CWnd : public CCmdTarget {
   void OnClose();
   void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
   UINT OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData);
+  BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
 
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
@@ -104,5 +105,12 @@ bool afx::HScroll(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
   (Target<F>(t)->*F)(LOWORD(wParam), static_cast<UINT>(static_cast<short>(HIWORD(wParam))),
                      CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
   *r = 0;
+  return true;
+}
+
+// The sender's window is wParam; the result is the handler's.
+template <auto F>
+bool afx::CopyData(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
+  *r = (Target<F>(t)->*F)(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), reinterpret_cast<COPYDATASTRUCT*>(lParam));
   return true;
 }
