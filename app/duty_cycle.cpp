@@ -9,9 +9,7 @@ void C_PWM_SampleDlg::OnDutyPreset() {
   if (m_nDutyPreset < 0 || m_nDutyPreset >= kDutyPresetCount) return;
   const DutyPreset& preset = kDutyPresets[m_nDutyPreset];
 
-  for (const DutyPreset& item : kDutyPresets) {
-    m_trayMenu.CheckMenuItem(item.trayCommand, MF_BYCOMMAND | (&item == &preset ? MF_CHECKED : MF_UNCHECKED));
-  }
+  MarkTrayPreset(m_nDutyPreset);
   m_dutyLabel.SetWindowText(DutyText(preset.duty));
   // TBM_SETPOS sends no WM_HSCROLL, so this does not come back into OnHScroll.
   m_slider.SetPos(preset.duty);
@@ -20,6 +18,14 @@ void C_PWM_SampleDlg::OnDutyPreset() {
   UseStoredFrequency();
   SendToDevice();
   SaveState(portSel);
+}
+
+// The tray menu ticks the preset's item and clears the four others, in the
+// order of the items.
+void C_PWM_SampleDlg::MarkTrayPreset(int preset) {
+  for (int i = 0; i < kDutyPresetCount; ++i) {
+    m_trayMenu.CheckMenuItem(kDutyPresets[i].trayCommand, MF_BYCOMMAND | (i == preset ? MF_CHECKED : MF_UNCHECKED));
+  }
 }
 
 // The radio buttons are exchanged first, so that OnDutyPreset reads back the

@@ -69,12 +69,18 @@ void C_PWM_SampleDlg::OnPortListEditChange() {
 // The box is an automatic check box: it has toggled before this runs.
 void C_PWM_SampleDlg::OnPwmEnableClicked() {
   BOOL on = m_enableCheck.GetCheck() == BST_CHECKED;
-  for (int id : kEnableFollowers) GetDlgItem(id)->EnableWindow(on);
+  EnableFollowers(on);
   m_bEnable = on ? 1 : 0;
   int portSel = CollectState();
   UseStoredFrequency();
   SaveState(portSel);
   SendToDevice();
+}
+
+// The controls that "PWM Enable" governs; the box and the check box itself
+// keep their state.
+void C_PWM_SampleDlg::EnableFollowers(BOOL bEnable) {
+  for (int id : kEnableFollowers) GetDlgItem(id)->EnableWindow(bEnable);
 }
 
 // Runs for every change of the box's text: typing, and the program setting it.

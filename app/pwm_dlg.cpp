@@ -36,6 +36,7 @@ ON_BN_CLICKED(IDC_PWM_ENABLE, &C_PWM_SampleDlg::OnPwmEnableClicked)
 ON_EN_CHANGE(IDC_CUSTOM_FREQ, &C_PWM_SampleDlg::OnCustomFreqChange)
 ON_MESSAGE(WM_STARTUPDONE, &C_PWM_SampleDlg::OnStartupDone)
 ON_REGISTERED_MESSAGE(WM_ANOTHERSTART, &C_PWM_SampleDlg::OnAnotherStart)
+ON_WM_COPYDATA()
 END_MESSAGE_MAP()
 
 C_PWM_SampleDlg::C_PWM_SampleDlg(CWnd* pParent)

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <control_request.h>
 #include <controls.h>
 #include <ddx.h>
 #include <tray_dialog.h>
@@ -38,8 +39,9 @@ class C_PWM_SampleDlg : public CTrayDialog {
   CComboBox m_freqList;
   CButton m_enableCheck;
   CComboBox m_portList;
-  CString m_strFreq;      // exchanged with the custom-frequency box
-  CString m_strFreqText;  // written into the box with SetWindowText
+  CString m_strFreq;            // exchanged with the custom-frequency box
+  CString m_strFreqText;        // written into the box with SetWindowText
+  bool m_bStartupOver = false;  // from then on pwmctl's requests are taken
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -60,6 +62,7 @@ class C_PWM_SampleDlg : public CTrayDialog {
 
   // Duty cycle.
   void OnDutyPreset();
+  void MarkTrayPreset(int preset);
   void OnTrayDutyCycle0();
   void OnTrayDutyCycle25();
   void OnTrayDutyCycle50();
@@ -78,6 +81,7 @@ class C_PWM_SampleDlg : public CTrayDialog {
   void OnFreqListEditChange();
   void OnPortListEditChange();
   void OnPwmEnableClicked();
+  void EnableFollowers(BOOL bEnable);
   void OnCustomFreqChange();
 
   // Window behaviour.
@@ -88,6 +92,15 @@ class C_PWM_SampleDlg : public CTrayDialog {
   UINT OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData);
   LRESULT OnStartupDone(WPARAM wParam, LPARAM lParam);
   LRESULT OnAnotherStart(WPARAM wParam, LPARAM lParam);
+  // Ends the program as Escape on the shown panel does: no device call, no
+  // save; the window goes and takes the tray icon with it.
+  void EndProgram();
+
+  // Requests from pwmctl, the console companion.
+  BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
+  pwmctl::Answer TakeRequest(const pwmctl::Request& request);
+  void ApplyRequestedValues(const pwmctl::Request& request);
+  void SendReply(HWND replyWindow) const;
 
   DECLARE_MESSAGE_MAP()
 };

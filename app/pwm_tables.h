@@ -26,6 +26,19 @@ constexpr FrequencyEntry kFrequencies[] = {{"Customize", 0}, {"20 KHz", 20000}, 
                                            {"500 Hz", 500},  {"200 Hz", 200},   {"100 Hz", 100}};
 constexpr int kFrequencyCount = static_cast<int>(sizeof kFrequencies / sizeof kFrequencies[0]);
 
+// The frequency list entry a frequency selects: the preset of that value, or
+// "Customize".
+constexpr int FrequencySelectionOf(int hertz) {
+  for (int i = kCustomFrequency + 1; i < kFrequencyCount; ++i) {
+    if (kFrequencies[i].hertz == hertz) return i;
+  }
+  return kCustomFrequency;
+}
+
+// The slider's range: the duty in percent.
+constexpr int kSliderLowest = 0;
+constexpr int kSliderHighest = 100;
+
 // Duty presets, in the order of their radio buttons.
 struct DutyPreset {
   int duty;

@@ -1,11 +1,14 @@
 #include "single_instance.h"
 
+#include <control_request.h>
+
 namespace {
 
-// In the session namespace: one copy per user session.
-constexpr char kRunningCopyName[] = "Local\\R412_PWM_Utility";
-// The caption of the control panel (dialog 102).
-constexpr char kPanelTitle[] = "R412 PWM Control";
+// In the session namespace: one copy per user session. pwmctl knows the name
+// and the panel by the same header.
+using pwmctl::kPanelClass;
+using pwmctl::kPanelTitle;
+using pwmctl::kRunningCopyName;
 // How long a second start waits for the running copy, at each of its two
 // steps: the end of its start-up, and its answer.
 constexpr DWORD kReachMilliseconds = 3000;
@@ -28,7 +31,7 @@ RunningCopy::~RunningCopy() {
 // start the user just made, lets it.
 void RunningCopy::ShowTheOtherCopy() const {
   if (!m_bAnotherRuns || ::WaitForSingleObject(m_hEvent, kReachMilliseconds) != WAIT_OBJECT_0) return;
-  HWND panel = ::FindWindowA("#32770", kPanelTitle);
+  HWND panel = ::FindWindowA(kPanelClass, kPanelTitle);
   if (!panel) return;
   DWORD process = 0;
   ::GetWindowThreadProcessId(panel, &process);

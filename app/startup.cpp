@@ -12,6 +12,9 @@
 BOOL C_PWM_SampleDlg::OnInitDialog() {
   CTrayDialog::OnInitDialog();
   AddAboutItem();
+  // The program runs with administrator rights and pwmctl does not: without
+  // this, the system would keep pwmctl's requests from the panel.
+  ::ChangeWindowMessageFilterEx(m_hWnd, WM_COPYDATA, MSGFLT_ALLOW, nullptr);
 
   for (const FrequencyEntry& entry : kFrequencies) m_freqList.AddString(entry.text);
   for (const PortEntry& entry : kPorts) m_portList.AddString(entry.text);
@@ -31,8 +34,8 @@ BOOL C_PWM_SampleDlg::OnInitDialog() {
   UpdateData(FALSE);
   RestoreSettings();
 
-  m_slider.SetRangeMin(0, TRUE);
-  m_slider.SetRangeMax(100, TRUE);
+  m_slider.SetRangeMin(kSliderLowest, TRUE);
+  m_slider.SetRangeMax(kSliderHighest, TRUE);
   m_slider.SetPos(m_nDuty);
   m_slider.SetLineSize(1);
   m_slider.SetPageSize(1);

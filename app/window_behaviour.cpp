@@ -47,8 +47,9 @@ UINT C_PWM_SampleDlg::OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData) {
 }
 
 // Start-up is over (the window is in the tray): a second start may now find
-// this copy and ask it to show itself.
+// this copy and ask it to show itself, and pwmctl may send its requests.
 LRESULT C_PWM_SampleDlg::OnStartupDone(WPARAM, LPARAM) {
+  m_bStartupOver = true;
   AnnounceRunningCopy();
   return 0;
 }
@@ -62,3 +63,6 @@ LRESULT C_PWM_SampleDlg::OnAnotherStart(WPARAM, LPARAM) {
   if (::IsWindowVisible(front)) ::SetForegroundWindow(front);
   return 1;
 }
+
+// As the framework's Cancel does, which Escape on the shown panel reaches.
+void C_PWM_SampleDlg::EndProgram() { EndDialog(IDCANCEL); }

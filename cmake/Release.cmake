@@ -5,7 +5,17 @@
 #   cpack --preset win32   ->  R412_PWM_Control-<version>-win32.zip
 #                              R412_PWM_Control-<version>-win32-symbols.zip
 #
-# r412_release_program(<target>) makes <target> such a program.
+# r412_release_program(<target>) makes <target> such a program: the program
+# and pwmctl, its console companion, are.
+
+# The release's version is the version resource's (res/R412_PWM_Utility.rc);
+# pwmctl reports it too, on every preset.
+file(STRINGS ${PROJECT_SOURCE_DIR}/res/R412_PWM_Utility.rc version_line REGEX "^#define R412_VERSION_TEXT ")
+string(REGEX REPLACE ".*\"([0-9]+\\.[0-9]+\\.[0-9]+)\\.[0-9]+\".*" "\\1" R412_RELEASE_VERSION "${version_line}")
+if(NOT R412_RELEASE_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
+  message(FATAL_ERROR "No version \"a.b.c.d\" in R412_VERSION_TEXT of res/R412_PWM_Utility.rc")
+endif()
+
 if(NOT R412_WINDOWS)
   return()
 endif()
@@ -21,12 +31,6 @@ add_link_options(-Wl,--gc-sections)
 
 find_program(R412_OBJCOPY NAMES ${TOOLCHAIN_PREFIX}-objcopy REQUIRED)
 
-# The release's version is the version resource's (res/R412_PWM_Utility.rc).
-file(STRINGS ${PROJECT_SOURCE_DIR}/res/R412_PWM_Utility.rc version_line REGEX "^#define R412_VERSION_TEXT ")
-string(REGEX REPLACE ".*\"([0-9]+\\.[0-9]+\\.[0-9]+)\\.[0-9]+\".*" "\\1" R412_RELEASE_VERSION "${version_line}")
-if(NOT R412_RELEASE_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
-  message(FATAL_ERROR "No version \"a.b.c.d\" in R412_VERSION_TEXT of res/R412_PWM_Utility.rc")
-endif()
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(R412_RELEASE_PLATFORM win32)
 else()
@@ -45,13 +49,15 @@ function(r412_release_program target)
     COMMENT "Stripping ${target}; its debug information goes to a .debug file beside it"
     VERBATIM)
 
-  # The release: the program and the README for Windows users; the debug
-  # file in the symbols zip. Never the stand-in SDK library.
-  configure_file(${PROJECT_SOURCE_DIR}/docs/README.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  # The release: the program; its debug file in the symbols zip.
   install(TARGETS ${target} RUNTIME DESTINATION . COMPONENT program)
-  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT program)
   install(FILES $<TARGET_FILE_DIR:${target}>/${debug_file} DESTINATION . COMPONENT symbols)
 endfunction()
+
+# Beside the programs, the README for Windows users. Never the stand-in SDK
+# library.
+configure_file(${PROJECT_SOURCE_DIR}/docs/README.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT program)
 
 set(CPACK_PACKAGE_NAME R412_PWM_Control)
 set(CPACK_PACKAGE_VENDOR "R412 PWM Control developers")

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "command_line.h"
 #include "pwm_app.h"
 #include "resource.h"
 #include "winsim/environment.h"
@@ -65,6 +66,11 @@ bool Condense(const Entry& entry, std::map<std::string, std::vector<std::string>
 
 ProgramTest::ProgramTest() : FrameworkDesktopTest(R412_PROGRAM_RES_PATH, "R412_PWM_Utility.exe") {}
 
+void ProgramTest::SetUp() {
+  FrameworkDesktopTest::SetUp();
+  winsim::SetElevated(GetCurrentProcessId(), true);
+}
+
 void RunProgram() {
   // The program's own application object is the one the entry point runs;
   // naming it here also links it in from the library.
@@ -86,6 +92,19 @@ BOOL SecondStart(DWORD* process) {
   BOOL result = TRUE;
   winsim::AsProcess(second, [&] { result = theApp.InitInstance(); });
   return result;
+}
+
+PwmctlRun Pwmctl(const std::vector<std::string>& arguments) {
+  DWORD process = winsim::NewProcess();
+  winsim::SetElevated(process, false);
+  PwmctlRun run{};
+  winsim::AsProcess(process, [&] {
+    pwmctl::Invocation invocation;
+    pwmctl::Outcome outcome;
+    pwmctl::Ending ending = pwmctl::Run(arguments, invocation, outcome);
+    run = {ending.exitCode, ending.out, ending.err};
+  });
+  return run;
 }
 
 std::vector<Entry> DeviceAndSettings() {

@@ -27,10 +27,12 @@ using testing_support::PanelSnapshot;
 using testing_support::RunWithSteps;
 using testing_support::Step;
 
-// A fresh desktop with the program's resources, and the end checks.
+// A fresh desktop with the program's resources, and the end checks. The
+// program runs with administrator rights, as its manifest asks.
 class ProgramTest : public testing_support::FrameworkDesktopTest {
  protected:
   ProgramTest();
+  void SetUp() override;
 };
 
 // Runs the program (theApp through the framework's entry point) until its
@@ -50,6 +52,16 @@ void ClearJournal();  // forget what happened so far
 // another process of the session. Returns what InitInstance returned; the
 // process it ran as goes into `process`.
 BOOL SecondStart(DWORD* process = nullptr);
+
+// pwmctl run against the program, inside a step, as a process of its own
+// without administrator rights: the whole run but its wait for the program's
+// end after an exit (the program's loop ends only once the step returns).
+struct PwmctlRun {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+PwmctlRun Pwmctl(const std::vector<std::string>& arguments);
 
 // The journal as the board and the settings store see it: SDK calls, the
 // settings key's creation, and each open-write-close of the key as one Save

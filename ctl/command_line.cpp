@@ -1,0 +1,224 @@
+#include "command_line.h"
+
+#include <optional>
+
+namespace pwmctl {
+
+namespace {
+
+const char kHelp[] =
+    "Usage: pwmctl [status] [--json]\n"
+    "       pwmctl set [--port N] [--freq HZ] [--duty PCT] [--on | --off] [--json]\n"
+    "       pwmctl show\n"
+    "       pwmctl exit\n"
+    "       pwmctl --help | --version\n"
+    "\n"
+    "Drives and reads R412 PWM Control (R412_PWM_Utility.exe) running in this\n"
+    "session. pwmctl never talks to the board itself.\n"
+    "\n"
+    "Commands:\n"
+    "  status       print the state: port, frequency, duty, on or off (the default)\n"
+    "  set          change what the options give, as one change of the board, and\n"
+    "               print the resulting state; give at least one option\n"
+    "  show         show the control panel, as a double-click on the tray icon does\n"
+    "  exit         end the program, as Escape on its shown panel does\n"
+    "\n"
+    "Options:\n"
+    "  --port N     the port: 0, 1, 2, 3, 5, 7, 14 or 15\n"
+    "  --freq HZ    the frequency, 0 to 99999 Hz: a value the frequency list offers\n"
+    "               (100, 200, 500, 1000, 2000, 5000, 10000, 20000) selects it,\n"
+    "               any other value \"Customize\" with the value in its box\n"
+    "  --duty PCT   the duty cycle, 0 to 100 %\n"
+    "  --on, --off  switch the PWM output on or off\n"
+    "  --json       print the state as one JSON object\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  done\n"
+    "  1  the program is not running\n"
+    "  2  usage or value error; nothing was sent\n"
+    "  3  the program did not answer within 5 s\n"
+    "  4  refused by the program: a message box or the About box of the\n"
+    "     program is open, or the program is ending\n";
+
+const char kNotRunning[] =
+    "pwmctl: R412 PWM Control is not running. Start R412_PWM_Utility.exe (it asks for administrator rights), "
+    "then try again.\n";
+
+// A value option of `set`: the field it fills and what it accepts.
+struct ValueOption {
+  const char* name;
+  uint32_t field;
+  int32_t Request::*target;
+  const char* accepts;  // "the port is one of ..."
+  bool (*fits)(long long value);
+};
+
+bool IsPort(long long value) {
+  for (int port : kPortNumbers) {
+    if (port == value) return true;
+  }
+  return false;
+}
+bool IsFrequency(long long value) { return value >= kLowestFrequency && value <= kHighestFrequency; }
+bool IsDuty(long long value) { return value >= kLowestDuty && value <= kHighestDuty; }
+
+const ValueOption kValueOptions[] = {
+    {"--port", kPortField, &Request::port, "the port is one of 0, 1, 2, 3, 5, 7, 14, 15", IsPort},
+    {"--freq", kFrequencyField, &Request::frequency, "the frequency is 0 to 99999 Hz", IsFrequency},
+    {"--duty", kDutyField, &Request::duty, "the duty is 0 to 100 %", IsDuty},
+};
+
+struct CommandName {
+  const char* name;
+  Command command;
+};
+const CommandName kCommands[] = {
+    {"status", Command::Status}, {"set", Command::Set}, {"show", Command::Show}, {"exit", Command::Exit}};
+
+// Decimal digits only, and not so many that they could overflow.
+std::optional<long long> NumberOf(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+Invocation Error(const std::string& text) {
+  Invocation invocation;
+  invocation.kind = Invocation::Kind::Error;
+  invocation.error = "pwmctl: " + text;
+  return invocation;
+}
+
+bool IsHelp(const std::string& argument) { return argument == "--help" || argument == "-h" || argument == "/?"; }
+
+}  // namespace
+
+Invocation ParseCommandLine(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (IsHelp(argument)) return Invocation{Invocation::Kind::Help, {}, false, {}};
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") return Invocation{Invocation::Kind::Version, {}, false, {}};
+
+  Invocation invocation;
+  invocation.kind = Invocation::Kind::Request;
+  invocation.request.command = static_cast<uint32_t>(Command::Status);
+  size_t next = 0;
+  std::string commandName = "status";
+  if (!arguments.empty() && arguments[0].compare(0, 1, "-") != 0) {
+    bool known = false;
+    for (const CommandName& command : kCommands) {
+      if (arguments[0] != command.name) continue;
+      invocation.request.command = static_cast<uint32_t>(command.command);
+      commandName = command.name;
+      known = true;
+    }
+    if (!known) {
+      return Error("unknown command \"" + arguments[0] +
+                   "\"; the commands are status, set, show and exit (see pwmctl --help)");
+    }
+    next = 1;
+  }
+  const Command command = static_cast<Command>(invocation.request.command);
+
+  Request& request = invocation.request;
+  for (size_t i = next; i < arguments.size(); ++i) {
+    std::string option = arguments[i];
+    std::optional<std::string> value;
+    size_t equals = option.find('=');
+    if (option.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+      value = option.substr(equals + 1);
+      option = option.substr(0, equals);
+    }
+    auto given = [&](uint32_t field) -> std::optional<Invocation> {
+      if (request.fields & field) return Error(option + " given twice");
+      request.fields |= field;
+      return std::nullopt;
+    };
+
+    if (option == "--json" && !value && (command == Command::Status || command == Command::Set)) {
+      invocation.json = true;
+      continue;
+    }
+    if (command == Command::Set && (option == "--on" || option == "--off") && !value) {
+      if (request.fields & kEnableField) return Error("give one of --on and --off, once");
+      request.fields |= kEnableField;
+      request.enable = option == "--on" ? 1 : 0;
+      continue;
+    }
+    const ValueOption* valueOption = nullptr;
+    for (const ValueOption& candidate : kValueOptions) {
+      if (command == Command::Set && option == candidate.name) valueOption = &candidate;
+    }
+    if (!valueOption) {
+      std::string where = command == Command::Show || command == Command::Exit ? commandName + " takes no options"
+                                                                               : "see pwmctl --help";
+      return Error("unknown option \"" + arguments[i] + "\" for " + commandName + "; " + where);
+    }
+    if (!value && i + 1 < arguments.size()) value = arguments[++i];
+    if (!value || value->empty()) return Error(option + " needs a value: " + valueOption->accepts);
+    if (std::optional<Invocation> twice = given(valueOption->field)) return *twice;
+    std::optional<long long> number = NumberOf(*value);
+    if (!number || !valueOption->fits(*number)) return Error(option + " " + *value + ": " + valueOption->accepts);
+    request.*(valueOption->target) = static_cast<int32_t>(*number);
+  }
+  if (command == Command::Set && request.fields == 0) {
+    return Error("set needs at least one of --port, --freq, --duty, --on, --off");
+  }
+  return invocation;
+}
+
+std::string StateText(const Reply& state, bool json) {
+  const std::string port = std::to_string(state.port);
+  const std::string frequency = std::to_string(state.frequency);
+  const std::string duty = std::to_string(state.duty);
+  if (json) {
+    return "{\"port\":" + port + ",\"frequency\":" + frequency + ",\"duty\":" + duty +
+           ",\"enabled\":" + (state.enable ? "true" : "false") + "}\n";
+  }
+  return "Port " + port + ", " + frequency + " Hz, " + duty + "%, " + (state.enable ? "on" : "off") + "\n";
+}
+
+Ending EndingOf(const Invocation& invocation) {
+  switch (invocation.kind) {
+    case Invocation::Kind::Help: return {kExitDone, kHelp, ""};
+    case Invocation::Kind::Version: return {kExitDone, "pwmctl " R412_RELEASE_VERSION "\n", ""};
+    case Invocation::Kind::Error:
+    case Invocation::Kind::Request: break;
+  }
+  return {kExitUsage, "", invocation.error + "\n"};
+}
+
+Ending EndingOf(const Invocation& invocation, const Outcome& outcome) {
+  const Command command = static_cast<Command>(invocation.request.command);
+  switch (outcome.result) {
+    case Outcome::Result::Done: {
+      bool printsState = command == Command::Status || command == Command::Set;
+      return {kExitDone, printsState ? StateText(outcome.reply, invocation.json) : "", ""};
+    }
+    case Outcome::Result::NotRunning: return {kExitNotRunning, "", kNotRunning};
+    case Outcome::Result::NoAnswer: return {kExitNoAnswer, "", "pwmctl: R412 PWM Control did not answer within 5 s.\n"};
+    case Outcome::Result::Busy:
+      return {kExitRefused, "",
+              "pwmctl: R412 PWM Control refused: a message box or the About box of the program is open. "
+              "Close it, then try again.\n"};
+    case Outcome::Result::Ending: return {kExitRefused, "", "pwmctl: R412 PWM Control refused: it is ending.\n"};
+    case Outcome::Result::Refused: break;
+  }
+  return {kExitRefused, "",
+          "pwmctl: R412 PWM Control refused the request. Is it version " R412_RELEASE_VERSION ", as pwmctl is?\n"};
+}
+
+Ending Run(const std::vector<std::string>& arguments, Invocation& invocation, Outcome& outcome) {
+  invocation = ParseCommandLine(arguments);
+  if (invocation.kind != Invocation::Kind::Request) return EndingOf(invocation);
+  outcome = Exchange(invocation.request, kAnswerMilliseconds);
+  return EndingOf(invocation, outcome);
+}
+
+Ending NotEnded() { return {kExitNoAnswer, "", "pwmctl: R412 PWM Control did not end within 5 s.\n"}; }
+
+}  // namespace pwmctl

@@ -1,0 +1,723 @@
+// pwmctl's requests to the running program: the real pwmctl code, run as a
+// process without administrator rights, against the real program, which has
+// them. What each command prints and exits with, the one device call and the
+// one save of a set, the panel afterwards, and what the program refuses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "control_request.h"
+#include "program.h"
+#include "pwm_dlg.h"
+#include "winsim/environment.h"
+#include "winsim/user.h"
+
+namespace program_test {
+namespace {
+
+using testing_support::RowName;
+using winsim::Entry;
+using winsim::Kind;
+namespace user = winsim::user;
+
+const StoredSettings kStored = {6, 7, 200, 37};
+const char kBusy[] =
+    "pwmctl: R412 PWM Control refused: a message box or the About box of the program is open. Close it, then try "
+    "again.\n";
+
+// The tick marks of the tray menu's five duty items, as the journal's
+// CheckMenuItem calls left them: "-" for an item never marked.
+std::string TrayMarks() {
+  std::map<std::string, std::string> marks;
+  for (const Entry& entry : winsim::GetJournal().Only({Kind::Menu})) {
+    if (entry.call == "CheckMenuItem" && entry.arguments.size() == 2) marks[entry.arguments[0]] = entry.arguments[1];
+  }
+  std::string text;
+  for (int i = 0; i < 5; ++i) {
+    auto found = marks.find(std::to_string(ID_TRAY_DUTYCYCLE0 + i));
+    text += (found == marks.end() ? "-" : found->second == "MF_CHECKED" ? "x" : "o");
+  }
+  return text;
+}
+
+// What the journal holds of top-level windows shown or hidden, the tray,
+// the tray menu's marks and message boxes; pwmctl's own reply window, made
+// and gone with every run, is not among them.
+std::vector<Entry> ShownHiddenOrMarked() {
+  std::vector<Entry> entries;
+  for (const Entry& entry : winsim::GetJournal().Only({Kind::Window, Kind::Shell, Kind::Menu, Kind::MessageBox})) {
+    if (entry.kind == Kind::Window && entry.arguments == std::vector<std::string>{""}) continue;
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+class ControlRequestTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    StoreSettings(kStored);
+  }
+};
+
+template <typename Row>
+class ControlRequestTableTest : public ControlRequestTest, public ::testing::WithParamInterface<Row> {};
+
+// --- status ---------------------------------------------------------------
+
+struct StatusRow {
+  const char* name;
+  StoredSettings stored;
+  std::vector<Step> before;
+  std::vector<std::string> arguments;
+  const char* out;
+};
+void PrintTo(const StatusRow& row, std::ostream* out) { *out << row.name; }
+
+const StatusRow kStatuses[] = {
+    {"text", {6, 7, 200, 37}, {}, {}, "Port 14, 200 Hz, 37%, on\n"},
+    {"status json",
+     {4, 1, 20000, 50},
+     {},
+     {"status", "--json"},
+     "{\"port\":5,\"frequency\":20000,\"duty\":50,\"enabled\":true}\n"},
+    {"custom frequency", {0, 0, 98765, 0}, {}, {"status"}, "Port 0, 98765 Hz, 0%, on\n"},
+    {"off, shown",
+     {7, 8, 100, 100},
+     {ShowPanel, [] { user::Click(Item(IDC_PWM_ENABLE)); }},
+     {"--json"},
+     "{\"port\":15,\"frequency\":100,\"duty\":100,\"enabled\":false}\n"},
+};
+
+using StatusTest = ControlRequestTableTest<StatusRow>;
+
+// The state comes from the program (enable is stored nowhere); reading it
+// calls nothing, stores nothing and changes nothing on screen.
+TEST_P(StatusTest, StatusPrintsTheLastDeviceCall) {
+  const StatusRow& row = GetParam();
+  StoreSettings(row.stored);
+  std::vector<Step> steps = row.before;
+  steps.push_back(ClearJournal);
+  steps.push_back([&] {
+    PanelSnapshot panel = ReadPanel();
+    PwmctlRun run = Pwmctl(row.arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, row.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadPanel(), panel);
+    EXPECT_SEQUENCE(std::vector<Entry>{}, ShownHiddenOrMarked());
+  });
+  RunWithSteps(RunProgram, steps);
+  EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, StatusTest, ::testing::ValuesIn(kStatuses), RowName<StatusRow>);
+
+// --- set ------------------------------------------------------------------
+
+struct SetRow {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::vector<Entry> expected;  // one call, one save
+  PanelSnapshot panel;
+  const char* marks;  // the tray menu's duty items afterwards
+  const char* out;
+};
+void PrintTo(const SetRow& row, std::ostream* out) { *out << row.name; }
+
+// From the stored Port 14, 200 Hz, 37 %, on: start-up marked no preset.
+//                                                                                  port freq box     box on slider
+//                                                                                  label preset PWM followers
+const SetRow kSets[] = {
+    {"port",
+     {"set", "--port", "3"},
+     {Call(3, 1, 200, 37), Save(3, 7, 200, 37)},
+     {3, 7, "200", false, 37, "37%", kNoPreset, true, 9},
+     "-----",
+     "Port 3, 200 Hz, 37%, on\n"},
+    {"preset frequency",
+     {"set", "--freq", "1000"},
+     {Call(14, 1, 1000, 37), Save(6, 5, 1000, 37)},
+     {6, 5, "1000", false, 37, "37%", kNoPreset, true, 9},
+     "-----",
+     "Port 14, 1000 Hz, 37%, on\n"},
+    {"other frequency",
+     {"set", "--freq=1234"},
+     {Call(14, 1, 1234, 37), Save(6, 0, 1234, 37)},
+     {6, 0, "1234", true, 37, "37%", kNoPreset, true, 9},
+     "-----",
+     "Port 14, 1234 Hz, 37%, on\n"},
+    {"frequency 0",
+     {"set", "--freq", "0"},
+     {Call(14, 1, 0, 37), Save(6, 0, 0, 37)},
+     {6, 0, "0", true, 37, "37%", kNoPreset, true, 9},
+     "-----",
+     "Port 14, 0 Hz, 37%, on\n"},
+    {"highest frequency",
+     {"set", "--freq", "99999"},
+     {Call(14, 1, 99999, 37), Save(6, 0, 99999, 37)},
+     {6, 0, "99999", true, 37, "37%", kNoPreset, true, 9},
+     "-----",
+     "Port 14, 99999 Hz, 37%, on\n"},
+    {"preset duty",
+     {"set", "--duty", "75"},
+     {Call(14, 1, 200, 75), Save(6, 7, 200, 75)},
+     {6, 7, "200", false, 75, "75%", 3, true, 9},
+     "ooox"
+     "o",
+     "Port 14, 200 Hz, 75%, on\n"},
+    {"other duty",
+     {"set", "--duty", "42"},
+     {Call(14, 1, 200, 42), Save(6, 7, 200, 42)},
+     {6, 7, "200", false, 42, "42%", kNoPreset, true, 9},
+     "-----",
+     "Port 14, 200 Hz, 42%, on\n"},
+    {"duty 0",
+     {"set", "--duty", "0"},
+     {Call(14, 1, 200, 0), Save(6, 7, 200, 0)},
+     {6, 7, "200", false, 0, "0%", 0, true, 9},
+     "xoooo",
+     "Port 14, 200 Hz, 0%, on\n"},
+    {"off",
+     {"set", "--off"},
+     {Call(14, 0, 200, 37), Save(6, 7, 200, 37)},
+     {6, 7, "200", false, 37, "37%", kNoPreset, false, 0},
+     "-----",
+     "Port 14, 200 Hz, 37%, off\n"},
+    {"on while on",
+     {"set", "--on", "--json"},
+     {Call(14, 1, 200, 37), Save(6, 7, 200, 37)},
+     {6, 7, "200", false, 37, "37%", kNoPreset, true, 9},
+     "-----",
+     "{\"port\":14,\"frequency\":200,\"duty\":37,\"enabled\":true}\n"},
+    // A new port must not first get the old duty: one call carries it all.
+    {"all at once",
+     {"set", "--port", "15", "--freq", "5000", "--duty", "100", "--off"},
+     {Call(15, 0, 5000, 100), Save(7, 3, 5000, 100)},
+     {7, 3, "5000", false, 100, "100%", 4, false, 0},
+     "oooox",
+     "Port 15, 5000 Hz, 100%, off\n"},
+    {"all at once, other values",
+     {"set", "--duty=9", "--on", "--freq=7", "--port=0"},
+     {Call(0, 1, 7, 9), Save(0, 0, 7, 9)},
+     {0, 0, "7", true, 9, "9%", kNoPreset, true, 9},
+     "-----",
+     "Port 0, 7 Hz, 9%, on\n"},
+};
+
+struct Where {
+  const char* name;
+  bool shown;
+};
+const Where kWhere[] = {{"hidden", false}, {"shown", true}};
+
+class SetTest : public ControlRequestTest, public ::testing::WithParamInterface<std::tuple<SetRow, Where>> {};
+
+// One change of the board: one device call, then one save, with the final
+// values; the panel shows them, and stays where it was.
+TEST_P(SetTest, SetIsOneCallAndOneSave) {
+  const SetRow& row = std::get<0>(GetParam());
+  const Where& where = std::get<1>(GetParam());
+  std::vector<Step> steps;
+  if (where.shown) steps.push_back(ShowPanel);
+  steps.push_back(ClearJournal);
+  steps.push_back([&] {
+    PwmctlRun run = Pwmctl(row.arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, row.out);
+    EXPECT_EQ(run.err, "");
+    // Nothing was shown, hidden, added to or taken from the tray; the marks
+    // are those of the duty, when it is a preset.
+    std::vector<Entry> marks;
+    int preset = row.panel.slider % 25 == 0 && std::string(row.marks) != "-----" ? row.panel.slider / 25 : -1;
+    if (preset >= 0) marks = MenuMarks(preset);
+    EXPECT_SEQUENCE(marks, ShownHiddenOrMarked());
+  });
+  steps.push_back([&] {
+    EXPECT_EQ(ReadPanel(), row.panel);
+    EXPECT_EQ(IsWindowVisible(Panel()) != FALSE, where.shown);
+    EXPECT_EQ(TrayMarks(), row.marks);
+    EXPECT_EQ(winsim::TrayIcons().size(), where.shown ? 0u : 1u);
+  });
+  RunWithSteps(RunProgram, steps);
+  EXPECT_SEQUENCE(row.expected, DeviceAndSettings());
+}
+
+std::string SetName(const ::testing::TestParamInfo<std::tuple<SetRow, Where>>& info) {
+  std::string name = std::string(std::get<0>(info.param).name) + " " + std::get<1>(info.param).name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SetTest, ::testing::Combine(::testing::ValuesIn(kSets), ::testing::ValuesIn(kWhere)),
+                         SetName);
+
+// --- a set leaves the panel as the user's own hand would -------------------
+
+struct ByHandRow {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::vector<Step> byHand;  // on the shown panel
+};
+void PrintTo(const ByHandRow& row, std::ostream* out) { *out << row.name; }
+
+void PickPort(int entry) { user::PickListItem(Item(IDC_PORT_LIST), entry); }
+void PickFrequency(int entry) { user::PickListItem(Item(IDC_FREQ_LIST), entry); }
+void TypeFrequency(const std::string& digits) {
+  SendMessageA(Item(IDC_CUSTOM_FREQ), EM_SETSEL, 0, -1);
+  user::Type(Item(IDC_CUSTOM_FREQ), digits);
+}
+void DragTo(int duty) { user::DragSlider(Item(IDC_DUTY_SLIDER), {duty}); }
+void ClickPwmEnable() { user::Click(Item(IDC_PWM_ENABLE)); }
+
+const ByHandRow kByHand[] = {
+    {"port", {"set", "--port", "2"}, {[] { PickPort(2); }}},
+    {"preset frequency", {"set", "--freq", "100"}, {[] { PickFrequency(8); }}},
+    {"other frequency", {"set", "--freq", "4321"}, {[] { PickFrequency(0); }, [] { TypeFrequency("4321"); }}},
+    {"preset duty", {"set", "--duty", "25"}, {[] { user::Click(Item(IDC_DUTY_25)); }}},
+    {"other duty", {"set", "--duty", "63"}, {[] { DragTo(63); }}},
+    {"preset duty by the slider", {"set", "--duty", "50"}, {[] { DragTo(50); }}},
+    {"off", {"set", "--off"}, {ClickPwmEnable}},
+    {"all at once",
+     {"set", "--port", "5", "--freq", "321", "--duty", "100", "--off"},
+     {[] { PickPort(4); }, [] { PickFrequency(0); }, [] { TypeFrequency("321"); },
+      [] { user::Click(Item(IDC_DUTY_100)); }, ClickPwmEnable}},
+};
+
+using ByHandTest = ControlRequestTableTest<ByHandRow>;
+
+// The same values set by hand in one run and by pwmctl in another, from the
+// same stored settings: the panel and the tray menu's marks come out alike.
+TEST_P(ByHandTest, SetLeavesThePanelAsTheUserWould) {
+  const ByHandRow& row = GetParam();
+  PanelSnapshot byHand{}, byPwmctl{};
+  std::string marksByHand, marksByPwmctl;
+
+  std::vector<Step> steps = {ShowPanel, ClearJournal};
+  steps.insert(steps.end(), row.byHand.begin(), row.byHand.end());
+  steps.push_back([&] {
+    byHand = ReadPanel();
+    marksByHand = TrayMarks();
+    user::PressEscape(Panel());
+  });
+  RunWithSteps(RunProgram, steps, Ending::ByItself);
+
+  StoreSettings(kStored);
+  RunWithSteps(RunProgram, {ShowPanel, ClearJournal, [&] { EXPECT_EQ(Pwmctl(row.arguments).exitCode, 0); },
+                            [&] {
+                              byPwmctl = ReadPanel();
+                              marksByPwmctl = TrayMarks();
+                            }});
+  EXPECT_EQ(byPwmctl, byHand);
+  EXPECT_EQ(marksByPwmctl, marksByHand);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ByHandTest, ::testing::ValuesIn(kByHand), RowName<ByHandRow>);
+
+// --- show and exit --------------------------------------------------------
+
+TEST_F(ControlRequestTest, ShowBringsThePanelOutOfTheTrayAndToTheFront) {
+  RunWithSteps(RunProgram, {ClearJournal,
+                            [] {
+                              PwmctlRun run = Pwmctl({"show"});
+                              EXPECT_EQ(run.exitCode, 0);
+                              EXPECT_EQ(run.out, "");
+                              EXPECT_EQ(run.err, "");
+                            },
+                            [] {
+                              EXPECT_TRUE(IsWindowVisible(Panel()));
+                              EXPECT_EQ(GetForegroundWindow(), Panel());
+                              EXPECT_TRUE(winsim::TrayIcons().empty());
+                              // Shown already: nothing changes.
+                              EXPECT_EQ(Pwmctl({"show"}).exitCode, 0);
+                            },
+                            [] { EXPECT_TRUE(IsWindowVisible(Panel())); }});
+  EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
+}
+
+// Exit ends the program as Escape on the shown panel does, hidden or shown,
+// and with a popup menu open: no device call, no save, the icon gone.
+struct ExitRow {
+  const char* name;
+  std::vector<Step> before;
+  void (*openMenu)();  // pwmctl runs while this menu is open; none: without a menu
+};
+void PrintTo(const ExitRow& row, std::ostream* out) { *out << row.name; }
+
+void RunExit() {
+  PwmctlRun run = Pwmctl({"exit"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+}
+
+void OpenTrayMenu() { user::RightClickTrayIcon(); }
+void OpenSystemMenu() { user::OpenSystemMenu(Panel()); }
+
+const ExitRow kExits[] = {
+    {"hidden", {}, nullptr},
+    {"shown", {ShowPanel}, nullptr},
+    {"tray menu open", {}, OpenTrayMenu},
+    {"system menu open", {ShowPanel}, OpenSystemMenu},
+};
+
+using ExitTest = ControlRequestTableTest<ExitRow>;
+
+TEST_P(ExitTest, ExitEndsTheProgramWithoutCallOrSave) {
+  const ExitRow& row = GetParam();
+  std::vector<Step> steps = row.before;
+  steps.push_back(ClearJournal);
+  if (row.openMenu) {
+    steps.push_back([&] {
+      user::LookAtNextPopupMenu([](HMENU) { RunExit(); });
+      row.openMenu();
+    });
+  } else {
+    steps.push_back(RunExit);
+  }
+  RunWithSteps(RunProgram, steps, Ending::ByItself);
+  EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
+  EXPECT_EQ(Panel(), nullptr);
+  EXPECT_TRUE(winsim::TrayIcons().empty());
+  // The menu closed without a choice.
+  for (const Entry& entry : winsim::GetJournal().Only({Kind::Menu})) {
+    if (entry.call == "popup menu closed") {
+      EXPECT_EQ(entry.result, "0");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ExitTest, ::testing::ValuesIn(kExits), RowName<ExitRow>);
+
+// --- refused --------------------------------------------------------------
+
+// While the About box is open the panel takes no change and does not end;
+// reading the state and showing (the box comes to the front) still work.
+TEST_F(ControlRequestTest, AboutBoxOpenRefusesSetAndExit) {
+  RunWithSteps(RunProgram, {ShowPanel, [] { PostMessageA(Panel(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0); }, ClearJournal,
+                            [] {
+                              HWND about = FindWindowA(nullptr, "About R412 PWM Control");
+                              ASSERT_NE(about, nullptr);
+                              for (std::vector<std::string> arguments :
+                                   std::vector<std::vector<std::string>>{{"set", "--duty", "80"}, {"exit"}}) {
+                                PwmctlRun run = Pwmctl(arguments);
+                                EXPECT_EQ(run.exitCode, 4) << arguments[0];
+                                EXPECT_EQ(run.out, "");
+                                EXPECT_EQ(run.err, kBusy);
+                              }
+                              EXPECT_EQ(Pwmctl({}).out, "Port 14, 200 Hz, 37%, on\n");
+                              EXPECT_EQ(Pwmctl({"show"}).exitCode, 0);
+                              EXPECT_EQ(GetForegroundWindow(), about);
+                              user::PressEscape(about);
+                            },
+                            [] {
+                              EXPECT_TRUE(IsWindowVisible(Panel()));
+                              EXPECT_EQ(SliderPosition(), 37);
+                              EXPECT_EQ(Pwmctl({"set", "--duty", "80"}).exitCode, 0);
+                            }});
+  EXPECT_SEQUENCE((std::vector<Entry>{Call(14, 1, 200, 80), Save(6, 7, 200, 80)}), DeviceAndSettings());
+}
+
+// The length message comes up inside a handler, which goes on with what it
+// read once the box closes: a change taken meanwhile would be undone.
+TEST_F(ControlRequestTest, LengthMessageOpenRefusesSet) {
+  StoreSettings({6, 0, 1234, 37});
+  PwmctlRun run{};
+  RunWithSteps(RunProgram, {ShowPanel, ClearJournal, [&] {
+                              user::LookAtNextMessageBox([&] { run = Pwmctl({"set", "--freq", "500"}); });
+                              // Only another program can put six digits into the box.
+                              SendMessageA(Item(IDC_CUSTOM_FREQ), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("123456"));
+                            }});
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, kBusy);
+  EXPECT_EQ(winsim::GetJournal().Only({Kind::MessageBox}).size(), 1u);
+  // Only the box's own handler saved and sent, once each, and not 500 Hz.
+  std::vector<Entry> entries = DeviceAndSettings();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].call, "ZETPWM");
+  EXPECT_NE(entries[1].arguments.at(2), "500");
+}
+
+TEST_F(ControlRequestTest, NoProgramRunningIsExitCode1) {
+  PwmctlRun run = Pwmctl({"set", "--duty", "5"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "pwmctl: R412 PWM Control is not running. Start R412_PWM_Utility.exe (it asks for administrator "
+            "rights), then try again.\n");
+}
+
+// A window with the panel's title and class that answers no request, or
+// holds every request back, is refused; one that never answers runs out the
+// five seconds.
+struct StandInRow {
+  const char* name;
+  bool elevated;   // the stand-in runs with administrator rights
+  bool answers;    // its thread takes sent messages
+  LRESULT answer;  // what it answers to WM_COPYDATA
+  int exitCode;
+  DWORD spentAtLeast;  // simulated milliseconds pwmctl waited
+};
+void PrintTo(const StandInRow& row, std::ostream* out) { *out << row.name; }
+
+const StandInRow kStandIns[] = {
+    {"takes no requests", false, true, pwmctl::kNotUnderstood, 4, 0},
+    {"holds WM_COPYDATA back", true, true, pwmctl::kDone, 4, 0},
+    {"takes no sent message", false, false, pwmctl::kDone, 3, 5000},
+    {"still starting", false, true, pwmctl::kStarting, 3, 5000},
+    {"done but no reply", false, true, pwmctl::kDone, 4, 0},
+};
+
+LRESULT standInAnswer = 0;
+int standInRequests = 0;
+
+INT_PTR CALLBACK StandInProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_COPYDATA) return FALSE;
+  ++standInRequests;
+  SetWindowLongPtrA(dialog, DWLP_MSGRESULT, standInAnswer);
+  return TRUE;
+}
+
+using StandInTest = ControlRequestTableTest<StandInRow>;
+
+TEST_P(StandInTest, PanelThatDoesNotDoItsPartEndsTheRun) {
+  const StandInRow& row = GetParam();
+  standInAnswer = row.answer;
+  standInRequests = 0;
+  DWORD process = winsim::NewProcess();
+  winsim::SetElevated(process, row.elevated);
+  HWND standIn = nullptr;
+  winsim::AsProcess(process, [&] {
+    // A template with no control: style, extended style, no items, place
+    // and size, no menu, no class, the title.
+    const DWORD style = WS_POPUP | WS_CAPTION;
+    std::vector<WORD> words = {LOWORD(style), HIWORD(style), 0, 0, 0, 0, 0, 100, 50, 0, 0};
+    for (const char* c = pwmctl::kPanelTitle; *c; ++c) words.push_back(static_cast<WORD>(*c));
+    words.push_back(0);
+    standIn =
+        CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), nullptr, StandInProc, 0);
+  });
+  ASSERT_NE(standIn, nullptr);
+  ASSERT_EQ(FindWindowA(pwmctl::kPanelClass, pwmctl::kPanelTitle), standIn);
+  if (!row.answers) winsim::StopAnswering(process);
+
+  const DWORD start = GetTickCount();
+  PwmctlRun run = Pwmctl({"status"});
+  EXPECT_EQ(run.exitCode, row.exitCode);
+  EXPECT_EQ(run.out, "");
+  EXPECT_GE(GetTickCount() - start, row.spentAtLeast);
+  EXPECT_LE(GetTickCount() - start, 5000u);
+  if (row.elevated) {
+    EXPECT_EQ(standInRequests, 0);
+  }
+  winsim::AsProcess(process, [&] { DestroyWindow(standIn); });
+}
+
+INSTANTIATE_TEST_SUITE_P(StandIns, StandInTest, ::testing::ValuesIn(kStandIns), RowName<StandInRow>);
+
+// --- malformed requests ---------------------------------------------------
+
+pwmctl::Request Valid(pwmctl::Command command) {
+  pwmctl::Request request;
+  request.command = static_cast<uint32_t>(command);
+  return request;
+}
+
+pwmctl::Request ValidSet(uint32_t fields, int port, int frequency, int duty, int enable) {
+  pwmctl::Request request = Valid(pwmctl::Command::Set);
+  request.fields = fields;
+  request.port = port;
+  request.frequency = frequency;
+  request.duty = duty;
+  request.enable = enable;
+  return request;
+}
+
+template <typename Change>
+std::vector<unsigned char> Bytes(pwmctl::Request request, Change change) {
+  change(request);
+  std::vector<unsigned char> bytes(sizeof request);
+  std::memcpy(bytes.data(), &request, sizeof request);
+  return bytes;
+}
+
+std::vector<unsigned char> Bytes(pwmctl::Request request) {
+  return Bytes(request, [](pwmctl::Request&) {});
+}
+
+struct MalformedRow {
+  const char* name;
+  std::vector<unsigned char> bytes;
+  ULONG_PTR tag;
+  LRESULT answer;
+};
+void PrintTo(const MalformedRow& row, std::ostream* out) { *out << row.name; }
+
+using pwmctl::kDutyField;
+using pwmctl::kEnableField;
+using pwmctl::kFrequencyField;
+using pwmctl::kPortField;
+using pwmctl::kRequestTag;
+
+const pwmctl::Request kSetAll = ValidSet(pwmctl::kAllFields, 15, 5000, 100, 0);
+
+const MalformedRow kMalformed[] = {
+    {"another tag", Bytes(kSetAll), 0x12345678, pwmctl::kNotUnderstood},
+    {"no bytes", {}, kRequestTag, pwmctl::kMalformed},
+    {"one byte short",
+     [] {
+       auto b = Bytes(kSetAll);
+       b.pop_back();
+       return b;
+     }(),
+     kRequestTag, pwmctl::kMalformed},
+    {"one byte over",
+     [] {
+       auto b = Bytes(kSetAll);
+       b.push_back(0);
+       return b;
+     }(),
+     kRequestTag, pwmctl::kMalformed},
+    {"size field wrong", Bytes(kSetAll, [](auto& r) { r.size = 28; }), kRequestTag, pwmctl::kMalformed},
+    {"version 0", Bytes(kSetAll, [](auto& r) { r.version = 0; }), kRequestTag, pwmctl::kMalformed},
+    {"version 2", Bytes(kSetAll, [](auto& r) { r.version = 2; }), kRequestTag, pwmctl::kMalformed},
+    {"command 0", Bytes(Valid(pwmctl::Command::Status), [](auto& r) { r.command = 0; }), kRequestTag,
+     pwmctl::kMalformed},
+    {"command 5", Bytes(Valid(pwmctl::Command::Status), [](auto& r) { r.command = 5; }), kRequestTag,
+     pwmctl::kMalformed},
+    {"set with no field", Bytes(ValidSet(0, 0, 0, 0, 0)), kRequestTag, pwmctl::kMalformed},
+    {"set with an unknown field", Bytes(ValidSet(16, 0, 0, 0, 0)), kRequestTag, pwmctl::kMalformed},
+    {"port 4", Bytes(ValidSet(kPortField, 4, 0, 0, 0)), kRequestTag, pwmctl::kMalformed},
+    {"port -1", Bytes(ValidSet(kPortField, -1, 0, 0, 0)), kRequestTag, pwmctl::kMalformed},
+    {"frequency 100000", Bytes(ValidSet(kFrequencyField, 0, 100000, 0, 0)), kRequestTag, pwmctl::kMalformed},
+    {"frequency -1", Bytes(ValidSet(kFrequencyField, 0, -1, 0, 0)), kRequestTag, pwmctl::kMalformed},
+    {"duty 101", Bytes(ValidSet(kDutyField, 0, 0, 101, 0)), kRequestTag, pwmctl::kMalformed},
+    {"duty -1", Bytes(ValidSet(kDutyField, 0, 0, -1, 0)), kRequestTag, pwmctl::kMalformed},
+    {"enable 2", Bytes(ValidSet(kEnableField, 0, 0, 0, 2)), kRequestTag, pwmctl::kMalformed},
+    {"a value it does not change", Bytes(ValidSet(kDutyField, 0, 0, 50, 1)), kRequestTag, pwmctl::kMalformed},
+    {"exit with a field", Bytes(Valid(pwmctl::Command::Exit), [](auto& r) { r.fields = kDutyField; }), kRequestTag,
+     pwmctl::kMalformed},
+    {"status with a value", Bytes(Valid(pwmctl::Command::Status), [](auto& r) { r.duty = 5; }), kRequestTag,
+     pwmctl::kMalformed},
+};
+
+int repliesSeen = 0;
+LRESULT CALLBACK CountReplies(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) ++repliesSeen;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Sends `bytes` from a process without administrator rights, with a reply
+// window of pwmctl's class; returns the answer, and counts the replies.
+LRESULT SendRaw(const std::vector<unsigned char>& bytes, ULONG_PTR tag) {
+  DWORD process = winsim::NewProcess();
+  winsim::SetElevated(process, false);
+  LRESULT answer = -1;
+  winsim::AsProcess(process, [&] {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = CountReplies;
+    windowClass.lpszClassName = pwmctl::kReplyClass;
+    RegisterClassA(&windowClass);
+    HWND reply = CreateWindowExA(0, pwmctl::kReplyClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    std::vector<unsigned char> copy = bytes;
+    COPYDATASTRUCT data{tag, static_cast<DWORD>(copy.size()), copy.empty() ? nullptr : copy.data()};
+    answer = SendMessageA(Panel(), WM_COPYDATA, reinterpret_cast<WPARAM>(reply), reinterpret_cast<LPARAM>(&data));
+    DestroyWindow(reply);
+  });
+  return answer;
+}
+
+using MalformedTest = ControlRequestTableTest<MalformedRow>;
+
+TEST_P(MalformedTest, MalformedRequestIsRefusedWithoutAnything) {
+  const MalformedRow& row = GetParam();
+  repliesSeen = 0;
+  RunWithSteps(RunProgram, {ShowPanel, ClearJournal, [&] {
+                              PanelSnapshot panel = ReadPanel();
+                              EXPECT_EQ(SendRaw(row.bytes, row.tag), row.answer);
+                              EXPECT_EQ(ReadPanel(), panel);
+                              EXPECT_SEQUENCE(std::vector<Entry>{}, ShownHiddenOrMarked());
+                            }});
+  EXPECT_EQ(repliesSeen, 0);
+  EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, MalformedTest, ::testing::ValuesIn(kMalformed), RowName<MalformedRow>);
+
+// The well-formed request of the same shapes is taken: the table above
+// refuses for what it changes, not for its frame.
+TEST_F(ControlRequestTest, WellFormedRawRequestIsTakenAndReplied) {
+  repliesSeen = 0;
+  RunWithSteps(RunProgram, {ClearJournal, [] { EXPECT_EQ(SendRaw(Bytes(kSetAll), kRequestTag), pwmctl::kDone); }});
+  EXPECT_EQ(repliesSeen, 1);
+  EXPECT_SEQUENCE((std::vector<Entry>{Call(15, 0, 5000, 100), Save(7, 3, 5000, 100)}), DeviceAndSettings());
+}
+
+// The program has administrator rights and pwmctl has not: the panel lets
+// WM_COPYDATA through its message filter, and nothing else that was not so
+// before.
+TEST_F(ControlRequestTest, PanelLetsCopyDataThroughItsFilter) {
+  RunWithSteps(RunProgram, {[] {
+                 EXPECT_TRUE(winsim::LetsThrough(Panel(), WM_COPYDATA));
+                 EXPECT_FALSE(winsim::LetsThrough(Panel(), WM_USER + 1));
+               }});
+}
+
+// The reply goes to a window of pwmctl's class only, and a reply window that
+// takes no message does not hold the program: it answers, and goes on.
+TEST_F(ControlRequestTest, ReplyGoesOnlyToAReplyWindowThatTakesIt) {
+  RunWithSteps(
+      RunProgram,
+      {ClearJournal, [] {
+         DWORD process = winsim::NewProcess();
+         winsim::SetElevated(process, false);
+         pwmctl::Request request = Valid(pwmctl::Command::Status);
+         COPYDATASTRUCT data{kRequestTag, sizeof request, &request};
+         repliesSeen = 0;
+         winsim::AsProcess(process, [&] {
+           WNDCLASSA windowClass{};
+           windowClass.lpfnWndProc = CountReplies;
+           windowClass.lpszClassName = "not pwmctl";
+           RegisterClassA(&windowClass);
+           HWND other = CreateWindowExA(0, "not pwmctl", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+           EXPECT_EQ(
+               SendMessageA(Panel(), WM_COPYDATA, reinterpret_cast<WPARAM>(other), reinterpret_cast<LPARAM>(&data)),
+               pwmctl::kDone);
+           EXPECT_EQ(SendMessageA(Panel(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), pwmctl::kDone);
+           DestroyWindow(other);
+         });
+         EXPECT_EQ(repliesSeen, 0);
+
+         // pwmctl's own process stops taking messages after it sent.
+         DWORD stuck = winsim::NewProcess();
+         winsim::SetElevated(stuck, false);
+         winsim::AsProcess(stuck, [&] {
+           WNDCLASSA windowClass{};
+           windowClass.lpfnWndProc = CountReplies;
+           windowClass.lpszClassName = pwmctl::kReplyClass;
+           RegisterClassA(&windowClass);
+           HWND reply =
+               CreateWindowExA(0, pwmctl::kReplyClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+           winsim::StopAnswering(stuck);
+           const DWORD start = GetTickCount();
+           EXPECT_EQ(
+               SendMessageA(Panel(), WM_COPYDATA, reinterpret_cast<WPARAM>(reply), reinterpret_cast<LPARAM>(&data)),
+               pwmctl::kDone);
+           EXPECT_LE(GetTickCount() - start, 1000u);
+           DestroyWindow(reply);
+         });
+         EXPECT_EQ(repliesSeen, 0);
+       }});
+  EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
+}
+
+}  // namespace
+}  // namespace program_test
