@@ -427,8 +427,8 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
 
 // Messages to every top-level window.
 #define HWND_BROADCAST ((HWND)0xffff)
-// The parent of a message-only window: it is never shown and FindWindowA
-// does not find it.
+// The parent of a message-only window: it is never shown and is no top-level
+// window.
 #define HWND_MESSAGE ((HWND)-3)
 
 // SendMessageTimeoutA flags.

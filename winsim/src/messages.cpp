@@ -2,7 +2,8 @@
 // windows, WM_QUIT, and the hand-over to the test when the queue is empty.
 #include "message_queue.h"
 
-#include <vector>
+#include <cstring>
+#include <memory>
 
 #include "processes.h"
 #include "system.h"
@@ -140,8 +141,9 @@ extern "C" {
 
 // Messages sent to a window of another process, as Windows carries them.
 // WM_COPYDATA's bytes are copied into the receiver's memory: it gets a
-// pointer to a copy of exactly cbData bytes (none for 0 bytes), valid until
-// its window procedure returns.
+// pointer to a copy of exactly cbData bytes, valid until its window
+// procedure returns (as measured under Wine, for 0 bytes a pointer to nothing
+// when the sender gave one, else none).
 LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   Window* window = FindWindowObject(hWnd);
   if (!window) {
@@ -160,9 +162,11 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (Msg != WM_COPYDATA || !lParam) return CallWindow(*window, Msg, wParam, lParam);
   const auto* sent = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
   if (sent->cbData && !sent->lpData) Fatal("SendMessageA: WM_COPYDATA with cbData but no lpData");
-  const auto* bytes = static_cast<const unsigned char*>(sent->lpData);
-  std::vector<unsigned char> copy(bytes, bytes + sent->cbData);
-  COPYDATASTRUCT received{sent->dwData, sent->cbData, copy.empty() ? nullptr : copy.data()};
+  // An allocation of exactly cbData bytes: the sanitizer reports a read past
+  // its end.
+  std::unique_ptr<unsigned char[]> copy(sent->lpData ? new unsigned char[sent->cbData] : nullptr);
+  if (sent->cbData) std::memcpy(copy.get(), sent->lpData, sent->cbData);
+  COPYDATASTRUCT received{sent->dwData, sent->cbData, copy.get()};
   return CallWindow(*window, Msg, wParam, reinterpret_cast<LPARAM>(&received));
 }
 
