@@ -34,6 +34,10 @@ bool SetClipboardText(const char* text);
 // now on; it can still be read and deleted.
 bool DenyRegistryWrites(const char* subKey);
 
+// Runs `look` while the next message box with this caption is open, then
+// answers it with its first button.
+void LookAtNextMessageBox(const char* caption, const std::function<void()>& look);
+
 // A modal loop that has not ended after `milliseconds` is ended with `result`.
 // winsim needs none: its loops end when the probe has nothing left to do.
 void EndDialogAfter(HWND dialog, UINT milliseconds, INT_PTR result);
@@ -54,6 +58,9 @@ struct Helper {
 };
 bool StartHelper(const char* role, const std::string& argument, Helper& helper);
 int FinishHelper(Helper& helper);
+// The helper's thread takes no message for `milliseconds` (as a program busy
+// or hung); on winsim, for the rest of the probe.
+void HoldThread(DWORD milliseconds);
 // A helper's message loop, until `window` is gone. On winsim it returns at
 // once: the simulated desktop dispatches the helper's messages as it pumps.
 void RunHelperLoop(HWND window);

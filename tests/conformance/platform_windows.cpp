@@ -3,6 +3,7 @@
 // and a timer ends a modal loop that would otherwise wait for ever.
 #include "platform.h"
 
+#include <string>
 #include <vector>
 
 #include "recording_dialog.h"
@@ -67,6 +68,28 @@ UINT_PTR deadlineTimer = 0;
 HWND deadlineDialog = nullptr;
 INT_PTR deadlineResult = 0;
 
+// A message box: a dialog of this thread with the caption given.
+struct BoxWatcher {
+  std::string caption;
+  std::function<void()> look;
+  DWORD deadline = 0;
+  UINT_PTR timer = 0;
+};
+BoxWatcher boxWatcher;
+
+void CALLBACK WatchForBox(HWND, UINT, UINT_PTR, DWORD) {
+  HWND box = FindWindowA("#32770", boxWatcher.caption.c_str());
+  DWORD process = 0;
+  if (box) GetWindowThreadProcessId(box, &process);
+  bool found = box && process == GetCurrentProcessId() && IsWindowVisible(box);
+  if (!found && static_cast<LONG>(GetTickCount() - boxWatcher.deadline) <= 0) return;
+  KillTimer(nullptr, boxWatcher.timer);
+  boxWatcher.timer = 0;
+  if (!found) return;
+  if (boxWatcher.look) boxWatcher.look();
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
 void CALLBACK EndAtDeadline(HWND, UINT, UINT_PTR, DWORD) {
   KillTimer(nullptr, deadlineTimer);
   deadlineTimer = 0;
@@ -80,7 +103,9 @@ void BeforeProbe() { menuDriver = MenuDriver{}; }
 void AfterProbe() {
   if (menuDriver.timer) KillTimer(nullptr, menuDriver.timer);
   if (deadlineTimer) KillTimer(nullptr, deadlineTimer);
+  if (boxWatcher.timer) KillTimer(nullptr, boxWatcher.timer);
   menuDriver = MenuDriver{};
+  boxWatcher = BoxWatcher{};
   deadlineTimer = 0;
 }
 
@@ -157,6 +182,13 @@ bool DenyRegistryWrites(const char* subKey) {
   return ok;
 }
 
+void LookAtNextMessageBox(const char* caption, const std::function<void()>& look) {
+  boxWatcher.caption = caption;
+  boxWatcher.look = look;
+  boxWatcher.deadline = GetTickCount() + kDeadlineMilliseconds;
+  boxWatcher.timer = SetTimer(nullptr, 0, kPollMilliseconds, WatchForBox);
+}
+
 void EndDialogAfter(HWND dialog, UINT milliseconds, INT_PTR result) {
   deadlineDialog = dialog;
   deadlineResult = result;
@@ -218,6 +250,8 @@ int FinishHelper(Helper& helper) {
   helper.process = nullptr;
   return helper.exitCode;
 }
+
+void HoldThread(DWORD milliseconds) { Sleep(milliseconds); }
 
 void RunHelperLoop(HWND window) {
   MSG msg;

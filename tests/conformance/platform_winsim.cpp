@@ -45,6 +45,8 @@ bool DenyRegistryWrites(const char* subKey) {
   return true;
 }
 
+void LookAtNextMessageBox(const char*, const std::function<void()>& look) { winsim::user::LookAtNextMessageBox(look); }
+
 void EndDialogAfter(HWND, UINT, INT_PTR) {}
 
 void PressKeys(const std::vector<UINT>& virtualKeys) { winsim::user::PressKeys(virtualKeys); }
@@ -70,6 +72,8 @@ int FinishHelper(Helper& helper) {
   }
   return helper.exitCode;
 }
+
+void HoldThread(DWORD) { winsim::StopAnswering(GetCurrentProcessId()); }
 
 void RunHelperLoop(HWND) {}
 

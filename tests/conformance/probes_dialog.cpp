@@ -323,3 +323,23 @@ PROBE(modal, SystemLoopShowsAgainADialogThatHidItself) {
     CHECK_SEQUENCE(c.expected, probe::Recorded());
   }
 }
+
+// A message box disables its owner while it is open, shown or hidden, and
+// gives it back enabled: a window whose box is open can tell from itself.
+PROBE(modal, MessageBoxDisablesItsOwnerWhileOpen) {
+  struct Case {
+    const char* name;
+    DWORD style;
+  };
+  const Case kCases[] = {{"owner shown", probe::kDialogStyle}, {"owner hidden", probe::kDialogStyle & ~WS_VISIBLE}};
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    probe::ProbeDialog owner(probe::BuildTemplate(c.style, "owner probe", {}));
+    std::string seen = "the box never came up";
+    platform::LookAtNextMessageBox("message box probe",
+                                   [&] { seen = IsWindowEnabled(owner.hwnd()) ? "owner enabled" : "owner disabled"; });
+    CHECK_EQ(IDOK, MessageBoxA(owner.hwnd(), "text", "message box probe", MB_ICONEXCLAMATION));
+    CHECK_EQ(std::string("owner disabled"), seen);
+    CHECK(IsWindowEnabled(owner.hwnd()));
+  }
+}
