@@ -1,7 +1,7 @@
 // Drives the real R412_PWM_Utility.exe as its user and the shell would, and
 // checks the stand-in SDK's log and the settings key after every step.
 //
-//   r412_e2e --program <exe> --work <folder> [--group <name>]...
+//   r412_e2e --program <exe> --pwmctl <exe> --work <folder> [--group <name>]...
 //   r412_e2e --program <exe> --work <folder> --screenshots <folder>
 //
 // Paths are Windows paths (under Wine, Z: is the Unix root). The program's
@@ -35,6 +35,8 @@ Arguments Parse(int argc, char** argv) {
     std::string value = argv[++i];
     if (name == "--program") {
       arguments.options.exe = value;
+    } else if (name == "--pwmctl") {
+      arguments.options.pwmctl = value;
     } else if (name == "--work") {
       arguments.options.workFolder = value;
     } else if (name == "--group") {
@@ -81,7 +83,8 @@ int main(int argc, char** argv) {
   Arguments arguments = Parse(argc, argv);
   if (!arguments.valid) {
     std::fprintf(stderr,
-                 "usage: r412_e2e --program <exe> --work <folder> [--group <name>]... [--screenshots <folder>]\n");
+                 "usage: r412_e2e --program <exe> [--pwmctl <exe>] --work <folder> [--group <name>]... "
+                 "[--screenshots <folder>]\n");
     return 2;
   }
   CreateDirectoryA(arguments.options.workFolder.c_str(), nullptr);

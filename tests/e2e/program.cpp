@@ -217,6 +217,76 @@ bool RunToEnd(const std::string& exe, const std::string& log, DWORD& exitCode, s
   return ended;
 }
 
+namespace {
+
+HANDLE InheritableFile(const std::string& path) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+std::string ReadAll(HANDLE file) {
+  std::string text;
+  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
+  // The C library of a console program writes an end of line as CR LF.
+  std::string lines;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lines += text[i];
+  }
+  return lines;
+}
+
+}  // namespace
+
+bool RunConsole(const std::string& exe, const std::vector<std::string>& arguments, const std::string& folder,
+                ConsoleRun& run, std::string& error) {
+  std::string commandLine = "\"" + exe + "\"";
+  for (const std::string& argument : arguments) commandLine += " \"" + argument + "\"";
+  std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
+  mutableLine.push_back('\0');
+  HANDLE out = InheritableFile(folder + "\\console-out.txt");
+  HANDLE err = InheritableFile(folder + "\\console-err.txt");
+  if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) {
+    error = "cannot make the files for the console's output";
+    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+    if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
+    return false;
+  }
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  const DWORD start = GetTickCount();
+  bool ended = false;
+  if (!CreateProcessA(exe.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    error = "cannot start " + exe + " (error " + std::to_string(GetLastError()) + ")";
+  } else {
+    ended = WaitForSingleObject(process.hProcess, kDeadlineMs) == WAIT_OBJECT_0;
+    run.milliseconds = GetTickCount() - start;
+    if (ended) {
+      GetExitCodeProcess(process.hProcess, &run.exitCode);
+    } else {
+      TerminateProcess(process.hProcess, 1);
+      WaitForSingleObject(process.hProcess, kDeadlineMs);
+      error = exe + " did not end";
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    run.out = ReadAll(out);
+    run.err = ReadAll(err);
+  }
+  CloseHandle(out);
+  CloseHandle(err);
+  return ended;
+}
+
 void PostKeyDown(HWND window, UINT key) { PostMessageA(window, WM_KEYDOWN, key, KeyData(key, false)); }
 void PostKeyUp(HWND window, UINT key) { PostMessageA(window, WM_KEYUP, key, KeyData(key, true)); }
 

@@ -75,4 +75,17 @@ bool PressKeys(const Program& program, const std::vector<UINT>& keys, DWORD dead
 // and waits for that process to end; false when it does not end in time.
 bool RunToEnd(const std::string& exe, const std::string& log, DWORD& exitCode, std::string& error);
 
+// What a console program printed and how it ended.
+struct ConsoleRun {
+  DWORD exitCode = 0;
+  std::string out;
+  std::string err;
+  DWORD milliseconds = 0;  // from its start to its end
+};
+// Runs a console program with `arguments` to its end, its two output streams
+// caught in files of `folder`; false when it cannot start or does not end in
+// time.
+bool RunConsole(const std::string& exe, const std::vector<std::string>& arguments, const std::string& folder,
+                ConsoleRun& run, std::string& error);
+
 }  // namespace e2e

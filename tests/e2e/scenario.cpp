@@ -37,6 +37,16 @@ HWND About(const Program& program) { return FindWindowOf(program, nullptr, kAbou
 
 HWND VisiblePopupMenu(const Program& program) { return FindWindowOf(program, kPopupMenuClass, nullptr, true); }
 
+// A dialog of the program that is neither the panel nor the About box.
+HWND MessageBoxOf(const Program& program) {
+  for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, "#32770", nullptr)) != nullptr;) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(w, &processId);
+    if (processId == program.process.dwProcessId && w != program.panel && w != About(program)) return w;
+  }
+  return nullptr;
+}
+
 bool OpenTrayMenu(Run& run, HWND& menu, std::string& error) {
   if (!NeedPanel(run, error)) return false;
 
@@ -425,6 +435,110 @@ Action SecondStart() {
   }};
 }
 
+namespace {
+
+// Shows a printed text on one line of a report.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string Compare(const char* what, const std::string& wanted, const std::string& seen) {
+  return wanted == seen ? "" : std::string(what) + " " + Quoted(seen) + ", expected " + Quoted(wanted) + "; ";
+}
+
+}  // namespace
+
+Action Pwmctl(const std::vector<std::string>& arguments, DWORD exitCode, const std::string& out,
+              const std::string& err) {
+  return {[arguments, exitCode, out, err](Run& run, std::string& error) {
+    ConsoleRun console;
+    if (!RunConsole(run.options.pwmctl, arguments, run.options.workFolder, console, error)) return false;
+    error = Compare("exit code", std::to_string(exitCode), std::to_string(console.exitCode)) +
+            Compare("stdout", out, console.out) + Compare("stderr", err, console.err);
+    return error.empty();
+  }};
+}
+
+namespace {
+
+struct StuckPanel {
+  HANDLE made = nullptr;
+  HANDLE release = nullptr;
+};
+
+INT_PTR CALLBACK StuckPanelProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// Makes a hidden dialog with the panel's title, then takes no message until
+// released.
+DWORD WINAPI RunStuckPanel(LPVOID parameter) {
+  auto* stuck = static_cast<StuckPanel*>(parameter);
+  const DWORD style = WS_POPUP | WS_CAPTION;
+  std::vector<WORD> words = {LOWORD(style), HIWORD(style), 0, 0, 0, 0, 0, 100, 50, 0, 0};
+  for (const char* c = kPanelTitle; *c; ++c) words.push_back(static_cast<WORD>(*c));
+  words.push_back(0);
+  HWND panel = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(words.data()),
+                                          nullptr, StuckPanelProc, 0);
+  SetEvent(stuck->made);
+  WaitForSingleObject(stuck->release, kDeadlineMs);
+  if (panel) DestroyWindow(panel);
+  return panel ? 0 : 1;
+}
+
+}  // namespace
+
+Action PwmctlMeetsAPanelThatNeverAnswers() {
+  return {[](Run& run, std::string& error) {
+    StuckPanel stuck{CreateEventA(nullptr, TRUE, FALSE, nullptr), CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    HANDLE thread = CreateThread(nullptr, 0, RunStuckPanel, &stuck, 0, nullptr);
+    bool made = thread && WaitForSingleObject(stuck.made, kDeadlineMs) == WAIT_OBJECT_0 &&
+                FindWindowA("#32770", kPanelTitle) != nullptr;
+    ConsoleRun console;
+    bool ran = made && RunConsole(run.options.pwmctl, {"status"}, run.options.workFolder, console, error);
+    SetEvent(stuck.release);
+    if (thread) {
+      WaitForSingleObject(thread, kDeadlineMs);
+      CloseHandle(thread);
+    }
+    CloseHandle(stuck.made);
+    CloseHandle(stuck.release);
+    if (!made) error = "the stand-in panel did not come up";
+    if (!ran) return false;
+    error = Compare("exit code", "3", std::to_string(console.exitCode)) + Compare("stdout", "", console.out) +
+            Compare("stderr", "pwmctl: R412 PWM Control did not answer within 5 s.\n", console.err);
+    // The five seconds are pwmctl's own; Wine's start of it comes on top.
+    if (console.milliseconds < 5000) error += "it ended after " + std::to_string(console.milliseconds) + " ms; ";
+    return error.empty();
+  }};
+}
+
+Action SetTextFromOutside(int control, const std::string& text) {
+  return {[control, text](Run& run, std::string& error) {
+            HWND window = nullptr;
+            if (!NeedControl(run, control, window, error)) return false;
+            // The text travels with the message when it is sent; the send
+            // returns at its short deadline if the handler is still busy.
+            DWORD_PTR ignored = 0;
+            SendMessageTimeoutA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, 300,
+                                &ignored);
+            return true;
+          },
+          false};
+}
+
+Action MessageBoxOk() {
+  return {[](Run& run, std::string& error) {
+    HWND box = MessageBoxOf(run.program);
+    if (!box) {
+      error = "the program shows no message box";
+      return false;
+    }
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    return true;
+  }};
+}
+
 Action Snap(const std::string& name, Area area) {
   return {[name, area](Run& run, std::string& error) {
             if (run.options.screenshotFolder.empty()) return true;
@@ -580,14 +694,14 @@ Expect OnePanel() {
 
 Expect NoMessageBox() {
   return {"no message box", [](const Program& p) {
-            HWND box = nullptr;
-            for (HWND w = nullptr; !box && (w = FindWindowExA(nullptr, w, "#32770", nullptr)) != nullptr;) {
-              DWORD processId = 0;
-              GetWindowThreadProcessId(w, &processId);
-              if (processId == p.process.dwProcessId && w != p.panel && w != About(p)) box = w;
-            }
+            HWND box = MessageBoxOf(p);
             return box ? "message box \"" + TextOf(box) + "\"" : std::string("no message box");
           }};
+}
+
+Expect MessageBoxUp(const std::string& caption) {
+  Expect none = NoMessageBox();
+  return {"message box \"" + caption + "\"", none.observe};
 }
 
 Expect Shows(const testing_support::PanelSnapshot& snapshot) {

@@ -17,6 +17,7 @@ namespace e2e {
 
 struct Options {
   std::string exe;
+  std::string pwmctl;  // pwmctl.exe of the same build
   std::string workFolder;
   std::string screenshotFolder;  // empty: no screenshots
 };
@@ -116,6 +117,19 @@ Action TaskbarCreated();
 // itself, with exit code 0.
 Action SecondStart();
 
+// pwmctl.exe run with `arguments` to its end: its exit code and what it
+// printed on its two streams must be these.
+Action Pwmctl(const std::vector<std::string>& arguments, DWORD exitCode, const std::string& out,
+              const std::string& err = "");
+// pwmctl asked by a window that has the panel's class and title but whose
+// thread takes no message: it waits its five seconds, and says so.
+Action PwmctlMeetsAPanelThatNeverAnswers();
+// Another program sets a control's text; the program may open a message box
+// while it handles the change, so the step does not wait for its end.
+Action SetTextFromOutside(int control, const std::string& text);
+// The first button of the program's message box.
+Action MessageBoxOk();
+
 // Where a screenshot is cropped.
 enum class Area { Panel, About, PopupMenu };
 Action Snap(const std::string& name, Area area);
@@ -142,8 +156,9 @@ Expect PanelEnabled(bool enabled);
 Expect IconInTray(bool shown);  // the program's icon (the panel's, id 1)
 Expect PanelInFront();          // the foreground window
 Expect AboutInFront();
-Expect OnePanel();      // one control panel in the session, of whatever process
-Expect NoMessageBox();  // no window of the program beside the panel and the About box
+Expect OnePanel();                                // one control panel in the session, of whatever process
+Expect NoMessageBox();                            // no window of the program beside the panel and the About box
+Expect MessageBoxUp(const std::string& caption);  // that window, with this caption
 
 // The whole control panel.
 Expect Shows(const testing_support::PanelSnapshot& snapshot);
