@@ -1,24 +1,35 @@
 #!/usr/bin/env bash
-# Checks the 32-bit program as it ships, as `objdump` shows it: an i386
-# executable for the Windows GUI subsystem that imports exactly ZETPWMInit
-# and ZETPWM from R412_PWM_SDK.dll and needs no other DLL than Windows' own
-# (the C++ runtime, libgcc and winpthread are linked in), stripped of its
-# symbols and debug information, and at most <max bytes> long.
+# Checks a Windows program as it ships, as `objdump` shows it, stripped of its
+# symbols and debug information, at most <max bytes> long, and needing no
+# other DLL than Windows' own (the C++ runtime, libgcc and winpthread are
+# linked in). By kind:
+# - program: the 32-bit product, an i386 executable for the Windows GUI
+#   subsystem that imports exactly ZETPWMInit and ZETPWM from
+#   R412_PWM_SDK.dll;
+# - pwmctl: a console program of the build's machine (<format>) that imports
+#   nothing from R412_PWM_SDK.dll and whose manifest asks for the invoker's
+#   rights.
 #
-#   check-exe.sh <objdump> <exe> <max bytes>
+#   check-exe.sh <objdump> <exe> <max bytes> [program|pwmctl [<format>]]
 set -euo pipefail
 
 objdump=$1
 file=$2
 max_bytes=$3
+kind=${4:-program}
+wanted_format=${5:-pei-i386}
 headers=$("$objdump" -p "$file")
 problems=()
 
 format=$(sed -n 's/.*file format //p' <<<"$headers" | head -n 1)
-[ "$format" = pei-i386 ] || problems+=("machine: $format, not i386 (pei-i386)")
+[ "$format" = "$wanted_format" ] || problems+=("machine: $format, not $wanted_format")
 
 subsystem=$(awk '$1 == "Subsystem" { print $2 }' <<<"$headers")
-[ "$subsystem" = 00000002 ] || problems+=("subsystem: ${subsystem:-none}, not 00000002 (Windows GUI)")
+if [ "$kind" = pwmctl ]; then
+  [ "$subsystem" = 00000003 ] || problems+=("subsystem: ${subsystem:-none}, not 00000003 (Windows console)")
+else
+  [ "$subsystem" = 00000002 ] || problems+=("subsystem: ${subsystem:-none}, not 00000002 (Windows GUI)")
+fi
 
 # Each import table is "DLL Name: <dll>", a heading, then one line per
 # function ("<vma> <hint> <name>") up to a blank line.
@@ -29,8 +40,15 @@ imports=$(awk '
 ' <<<"$headers")
 
 sdk_functions=$(awk '$1 == "function" && tolower($2) == "r412_pwm_sdk.dll" { print $3 }' <<<"$imports" | sort | xargs)
-[ "$sdk_functions" = "ZETPWM ZETPWMInit" ] ||
-  problems+=("imports from R412_PWM_SDK.dll: '${sdk_functions}', not 'ZETPWM ZETPWMInit'")
+if [ "$kind" = pwmctl ]; then
+  [ -z "$sdk_functions" ] || problems+=("imports from R412_PWM_SDK.dll: '${sdk_functions}', not none")
+  # The manifest is kept as it was written, so its text is in the file.
+  grep -aq 'requestedExecutionLevel level="asInvoker"' "$file" ||
+    problems+=("manifest: no requestedExecutionLevel asInvoker")
+else
+  [ "$sdk_functions" = "ZETPWM ZETPWMInit" ] ||
+    problems+=("imports from R412_PWM_SDK.dll: '${sdk_functions}', not 'ZETPWM ZETPWMInit'")
+fi
 
 windows_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ntdll.dll ole32.dll
   oleaut32.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll winmm.dll ws2_32.dll "
@@ -58,4 +76,8 @@ if [ ${#problems[@]} -gt 0 ]; then
   exit 1
 fi
 others=$(grep -vix r412_pwm_sdk.dll <<<"$dlls" | xargs)
-echo "ok: $format, Windows GUI, ZETPWM and ZETPWMInit from R412_PWM_SDK.dll, other DLLs: $others; stripped, $size bytes"
+if [ "$kind" = pwmctl ]; then
+  echo "ok: $format, Windows console, asInvoker, DLLs: $others; stripped, $size bytes"
+else
+  echo "ok: $format, Windows GUI, ZETPWM and ZETPWMInit from R412_PWM_SDK.dll, other DLLs: $others; stripped, $size bytes"
+fi

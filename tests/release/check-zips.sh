@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Makes the release zips with CPack, as `cpack --preset <win32|win64>` does,
 # into a folder of its own, and checks them: the program zip holds exactly
-# the program and README.txt, the symbols zip exactly the debug file, both as
-# built (the program stripped, the pe checks say so), and no stand-in SDK.
+# the program, pwmctl and README.txt, the symbols zip exactly their debug
+# files, all as built (the programs stripped, the pe checks say so), and no
+# stand-in SDK.
 #
-#   check-zips.sh <cmake> <cpack> <build dir> <work dir> <release name> <program> <debug file>
+#   check-zips.sh <cmake> <cpack> <build dir> <work dir> <release name> <program> <pwmctl>
 set -euo pipefail
+export LC_ALL=C  # the order of the listings
 
 cmake=$1
 cpack=$2
@@ -13,7 +15,7 @@ build=$3
 work=$4
 name=$5
 program=$6
-debug=$7
+pwmctl=$7
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -37,18 +39,25 @@ check_zip() {
   (cd "$work/${zip%.zip}" && "$cmake" -E tar xf "../$zip")
 }
 
-check_zip "$name.zip" "R412_PWM_Utility.exe README.txt"
-check_zip "$name-symbols.zip" "R412_PWM_Utility.debug"
+check_zip "$name.zip" "R412_PWM_Utility.exe README.txt pwmctl.exe"
+check_zip "$name-symbols.zip" "R412_PWM_Utility.debug pwmctl.debug"
 [ "$made" = "$name-symbols.zip $name.zip" ] || problems+=("CPack made '$made'")
 
 unpacked=$work/$name
-if [ -f "$unpacked/R412_PWM_Utility.exe" ]; then
-  cmp -s "$unpacked/R412_PWM_Utility.exe" "$program" || problems+=("the zip's program is not the one built")
+symbols=$work/$name-symbols
+for built in "$program" "$pwmctl"; do
+  exe=$(basename "$built")
+  debug=${exe%.exe}.debug
+  if [ -f "$unpacked/$exe" ]; then
+    cmp -s "$unpacked/$exe" "$built" || problems+=("the zip's $exe is not the one built")
+  fi
+  if [ -f "$symbols/$debug" ]; then
+    cmp -s "$symbols/$debug" "$(dirname "$built")/$debug" || problems+=("the symbols zip's $debug is not the one built")
+  fi
+done
+if [ -f "$unpacked/README.txt" ]; then
   first=$(sed -n 1p "$unpacked/README.txt" | tr -d '\r')
   [[ $first == "R412 PWM Control "[0-9]* ]] || problems+=("README.txt starts with '$first'")
-fi
-if [ -f "$work/$name-symbols/R412_PWM_Utility.debug" ]; then
-  cmp -s "$work/$name-symbols/R412_PWM_Utility.debug" "$debug" || problems+=("the symbols zip's debug file is not the one built")
 fi
 
 if [ ${#problems[@]} -gt 0 ]; then
