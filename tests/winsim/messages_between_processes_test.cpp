@@ -46,15 +46,16 @@ class BetweenProcessesTest : public WinsimTest {
   void SetUp() override {
     WinsimTest::SetUp();
     received = Received{};
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = Receiver;
-    windowClass.lpszClassName = "winsim test: receiver";
-    ASSERT_NE(0, RegisterClassA(&windowClass));
   }
-  // A top-level window of `process` that records what it receives.
+  // A top-level window of `process` that records what it receives, of a
+  // class the process registers (once).
   HWND ReceiverOf(DWORD process, HWND parent = nullptr) {
     HWND window = nullptr;
     winsim::AsProcess(process, [&] {
+      WNDCLASSA windowClass{};
+      windowClass.lpfnWndProc = Receiver;
+      windowClass.lpszClassName = "winsim test: receiver";
+      RegisterClassA(&windowClass);
       window = CreateWindowExA(0, "winsim test: receiver", "receiver", WS_POPUP, 0, 0, 10, 10, parent, nullptr, nullptr,
                                nullptr);
     });

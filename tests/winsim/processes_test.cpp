@@ -38,7 +38,6 @@ TEST_F(ProcessesTest, AnotherProcessOwnsItsWindowsAndTheirProcedureRunsAsIt) {
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = NoteProcess;
   windowClass.lpszClassName = "winsim test: note process";
-  ASSERT_NE(0, RegisterClassA(&windowClass));
   creationsSeen = 0;
   HHOOK hook = SetWindowsHookExA(WH_CBT, CountCreations, nullptr, GetCurrentThreadId());
 
@@ -47,6 +46,7 @@ TEST_F(ProcessesTest, AnotherProcessOwnsItsWindowsAndTheirProcedureRunsAsIt) {
   HWND window = nullptr;
   DWORD inside = 0;
   winsim::AsProcess(other, [&] {
+    EXPECT_NE(0, RegisterClassA(&windowClass));
     inside = GetCurrentProcessId();
     window = CreateWindowExA(0, windowClass.lpszClassName, "other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
                              nullptr);
@@ -103,6 +103,28 @@ TEST_F(ProcessesTest, NamedEventsAreJournalledAndCountedPerProcess) {
                       Call(1, "CloseHandle", {"#1"}, "1"),
                   }),
                   winsim::GetJournal().Only({Kind::Process}));
+}
+
+// A class is its process's own: another process does not find it, and may
+// register one of the same name; the system's classes serve every process.
+TEST_F(ProcessesTest, WindowClassesAreTheirProcessesOwn) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = NoteProcess;
+  windowClass.lpszClassName = "winsim test: own class";
+  ASSERT_NE(0, RegisterClassA(&windowClass));
+  EXPECT_EQ(0, RegisterClassA(&windowClass));
+  EXPECT_EQ(DWORD(ERROR_CLASS_ALREADY_EXISTS), GetLastError());
+  DWORD other = winsim::NewProcess();
+  winsim::AsProcess(other, [&] {
+    WNDCLASSA found{};
+    EXPECT_FALSE(GetClassInfoA(nullptr, windowClass.lpszClassName, &found));
+    EXPECT_EQ(nullptr, CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                       nullptr, nullptr));
+    EXPECT_NE(0, RegisterClassA(&windowClass));
+    HWND button = CreateWindowExA(0, "Button", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NE(nullptr, button);
+    DestroyWindow(button);
+  });
 }
 
 using ProcessesDeathTest = ProcessesTest;

@@ -1,6 +1,7 @@
 // Window classes: registration and lookup, the system's classes (the standard
 // controls and the dialog class), and the common controls registered by
-// InitCommonControlsEx.
+// InitCommonControlsEx. A class a program registers is its process's own, as
+// on Windows: two processes may each register a class of the same name.
 #include <algorithm>
 #include <cstring>
 
@@ -14,35 +15,15 @@ using namespace winsim;
 
 namespace {
 
-void AddSystemClass(const char* name, WNDPROC proc, int wndExtra) {
-  WNDCLASSA wc{};
-  wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-  wc.lpfnWndProc = proc;
-  wc.cbWndExtra = wndExtra;
-  wc.lpszClassName = name;
-  RegisterClassA(&wc);
-}
+// The system's classes belong to no process: every process finds them.
+constexpr DWORD kSystem = 0;
 
-}  // namespace
+std::string KeyOf(DWORD owner, const std::string& name) { return std::to_string(owner) + ":" + Upper(name); }
 
-namespace winsim {
-
-void RegisterSystemClasses() {
-  AddSystemClass("Button", ButtonProc, 0);
-  AddSystemClass("Edit", EditProc, 0);
-  AddSystemClass("Static", StaticProc, 0);
-  AddSystemClass("ComboBox", ComboBoxProc, 0);
-  AddSystemClass("#32770", DefDlgProcA, static_cast<int>(DWLP_USER + sizeof(LONG_PTR)));
-}
-
-}  // namespace winsim
-
-extern "C" {
-
-ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
+ATOM Register(const WNDCLASSA* wc, DWORD owner) {
   if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
   auto& classes = TheWindowManager().classes;
-  std::string key = Upper(wc->lpszClassName);
+  std::string key = KeyOf(owner, wc->lpszClassName);
   if (classes.count(key)) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
@@ -58,6 +39,42 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
   return static_cast<ATOM>(0xC000 + classes.size());
 }
 
+void AddSystemClass(const char* name, WNDPROC proc, int wndExtra) {
+  WNDCLASSA wc{};
+  wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
+  wc.lpfnWndProc = proc;
+  wc.cbWndExtra = wndExtra;
+  wc.lpszClassName = name;
+  Register(&wc, kSystem);
+}
+
+}  // namespace
+
+namespace winsim {
+
+const WindowClass* FindClass(const std::string& name) {
+  const auto& classes = TheWindowManager().classes;
+  for (DWORD owner : {GetCurrentProcessId(), kSystem}) {
+    auto it = classes.find(KeyOf(owner, name));
+    if (it != classes.end()) return it->second.get();
+  }
+  return nullptr;
+}
+
+void RegisterSystemClasses() {
+  AddSystemClass("Button", ButtonProc, 0);
+  AddSystemClass("Edit", EditProc, 0);
+  AddSystemClass("Static", StaticProc, 0);
+  AddSystemClass("ComboBox", ComboBoxProc, 0);
+  AddSystemClass("#32770", DefDlgProcA, static_cast<int>(DWLP_USER + sizeof(LONG_PTR)));
+}
+
+}  // namespace winsim
+
+extern "C" {
+
+ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) { return Register(wc, GetCurrentProcessId()); }
+
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
   if (!wc || wc->cbSize != sizeof(WNDCLASSEXA)) return 0;
   WNDCLASSA plain{wc->style, wc->lpfnWndProc, wc->cbClsExtra,    wc->cbWndExtra,   wc->hInstance,
@@ -66,14 +83,13 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
 }
 
 BOOL WINAPI GetClassInfoA(HINSTANCE, LPCSTR lpClassName, LPWNDCLASSA lpWndClass) {
-  const auto& classes = TheWindowManager().classes;
-  auto it = classes.find(Upper(lpClassName ? lpClassName : ""));
-  if (it == classes.end()) return FALSE;
+  const WindowClass* found = FindClass(lpClassName ? lpClassName : "");
+  if (!found) return FALSE;
   std::memset(lpWndClass, 0, sizeof(*lpWndClass));
-  lpWndClass->lpfnWndProc = it->second->proc;
-  lpWndClass->style = it->second->style;
-  lpWndClass->cbWndExtra = it->second->wndExtra;
-  lpWndClass->hInstance = it->second->instance;
+  lpWndClass->lpfnWndProc = found->proc;
+  lpWndClass->style = found->style;
+  lpWndClass->cbWndExtra = found->wndExtra;
+  lpWndClass->hInstance = found->instance;
   lpWndClass->lpszClassName = lpClassName;
   return TRUE;
 }

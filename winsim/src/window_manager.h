@@ -73,7 +73,8 @@ struct Window {
 };
 
 struct WindowManager {
-  std::map<std::string, std::unique_ptr<WindowClass>> classes;  // by upper-case name
+  // By their owner (a process, or 0 for the system's) and upper-case name.
+  std::map<std::string, std::unique_ptr<WindowClass>> classes;
   std::map<HWND, std::unique_ptr<Window>> windows;
   uintptr_t nextWindow = 0x10010;
   std::vector<HWND> topLevels;    // in creation order
@@ -91,6 +92,9 @@ struct WindowManager {
   std::function<void()> messageBoxLook;
 };
 
+// The class of that name the current process may use: its own, else the
+// system's.
+const WindowClass* FindClass(const std::string& name);
 Window* FindWindowObject(HWND hwnd);
 Window& WindowOrDie(HWND hwnd, const char* caller);
 HWND TopLevelOf(HWND hwnd);

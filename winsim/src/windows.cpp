@@ -202,8 +202,8 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
                             LPVOID lpParam) {
   WindowManager& manager = TheWindowManager();
   if (!lpClassName || IS_INTRESOURCE(lpClassName)) Fatal("CreateWindowExA: class atoms are not supported");
-  auto found = manager.classes.find(Upper(lpClassName));
-  if (found == manager.classes.end()) {
+  const WindowClass* found = FindClass(lpClassName);
+  if (!found) {
     SetLastError(1407);  // ERROR_CANNOT_FIND_WND_CLASS
     return nullptr;
   }
@@ -225,14 +225,14 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   HWND hwnd = reinterpret_cast<HWND>(manager.nextWindow);
   manager.nextWindow += 4;
   window->handle = hwnd;
-  window->windowClass = found->second.get();
-  window->proc = found->second->proc;
+  window->windowClass = found;
+  window->proc = found->proc;
   window->style = dwStyle & ~WS_VISIBLE;
   window->exStyle = dwExStyle;
   window->instance = hInstance;
   window->process = TheProcesses().current;
   window->messageOnly = messageOnly;
-  window->extra.assign(static_cast<size_t>(std::max(0, found->second->wndExtra)), 0);
+  window->extra.assign(static_cast<size_t>(std::max(0, found->wndExtra)), 0);
   if (manager.pendingDialog && Upper(lpClassName) == "#32770") {
     window->dialog = std::make_unique<DialogInfo>(*manager.pendingDialog);
     manager.pendingDialog.reset();
