@@ -47,7 +47,8 @@ void ChooseSystemMenuItem(HWND window, UINT command);
 void OpenSystemMenu(HWND window);
 
 // The notification area: the shell's callbacks for the one icon it shows
-// (fails the test when there is none, or more than one).
+// (fails the test when there is none, or more than one). An icon whose
+// window is gone is taken away when the mouse moves over it.
 void ClickTrayIcon();
 void DoubleClickTrayIcon();
 void RightClickTrayIcon();
