@@ -122,6 +122,8 @@ pwmctl::Answer C_PWM_SampleDlg::TakeRequest(const Request& request) {
 // the result. A duty that is no preset leaves the preset buttons and the tray
 // menu's marks as they are, as the slider does.
 void C_PWM_SampleDlg::ApplyRequestedValues(const Request& request) {
+  HWND focus = ::GetFocus();
+  bool focusInside = focus && ::IsChild(m_hWnd, focus);
   bool exchange = false;
   if (request.fields & pwmctl::kPortField) {
     m_portList.SetCurSel(SelectionFromPortNumber(request.port).value_or(-1));
@@ -148,6 +150,12 @@ void C_PWM_SampleDlg::ApplyRequestedValues(const Request& request) {
       MarkTrayPreset(preset);
       exchange = true;
     }
+  }
+  // A control that is disabled loses the focus, and the panel would be left
+  // with none: "PWM Enable", which a set never disables, takes it, as a
+  // click on it would have.
+  if (focusInside && !::GetFocus()) {
+    SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_enableCheck.m_hWnd), TRUE);
   }
   UseStoredFrequency();
   // The exchange writes the box's text and the preset buttons. The box's

@@ -321,6 +321,40 @@ TEST_P(ByHandTest, SetLeavesThePanelAsTheUserWould) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ByHandTest, ::testing::ValuesIn(kByHand), RowName<ByHandRow>);
 
+// A set that disables the control with the focus hands the focus to "PWM
+// Enable", which it never disables: the panel is not left without one, and
+// keys keep working.
+struct FocusRow {
+  const char* name;
+  StoredSettings stored;
+  int focused;
+  std::vector<std::string> arguments;
+};
+void PrintTo(const FocusRow& row, std::ostream* out) { *out << row.name; }
+
+const FocusRow kFocusRows[] = {
+    {"off, the slider focused", kStored, IDC_DUTY_SLIDER, {"set", "--off"}},
+    {"a preset frequency, the box focused", {6, 0, 1234, 37}, IDC_CUSTOM_FREQ, {"set", "--freq", "500"}},
+};
+
+using FocusTest = ControlRequestTableTest<FocusRow>;
+
+TEST_P(FocusTest, DisabledControlHandsTheFocusToPwmEnable) {
+  const FocusRow& row = GetParam();
+  StoreSettings(row.stored);
+  RunWithSteps(RunProgram, {ShowPanel, [&] { SetFocus(Item(row.focused)); }, ClearJournal,
+                            [&] {
+                              ASSERT_EQ(GetFocus(), Item(row.focused));
+                              EXPECT_EQ(Pwmctl(row.arguments).exitCode, 0);
+                              EXPECT_FALSE(Enabled(row.focused));
+                              EXPECT_EQ(GetFocus(), Item(IDC_PWM_ENABLE));
+                              user::PressKeys({VK_SPACE});
+                            },
+                            [&] { EXPECT_EQ(Checked(IDC_PWM_ENABLE), row.focused == IDC_DUTY_SLIDER); }});
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, FocusTest, ::testing::ValuesIn(kFocusRows), RowName<FocusRow>);
+
 // --- show and exit --------------------------------------------------------
 
 TEST_F(ControlRequestTest, ShowBringsThePanelOutOfTheTrayAndToTheFront) {
@@ -609,44 +643,18 @@ const MalformedRow kMalformed[] = {
      pwmctl::kMalformed},
 };
 
-int repliesSeen = 0;
-LRESULT CALLBACK CountReplies(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COPYDATA) ++repliesSeen;
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// Sends `bytes` from a process without administrator rights, with a reply
-// window of pwmctl's class; returns the answer, and counts the replies.
-LRESULT SendRaw(const std::vector<unsigned char>& bytes, ULONG_PTR tag) {
-  DWORD process = winsim::NewProcess();
-  winsim::SetElevated(process, false);
-  LRESULT answer = -1;
-  winsim::AsProcess(process, [&] {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = CountReplies;
-    windowClass.lpszClassName = pwmctl::kReplyClass;
-    RegisterClassA(&windowClass);
-    HWND reply = CreateWindowExA(0, pwmctl::kReplyClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    std::vector<unsigned char> copy = bytes;
-    COPYDATASTRUCT data{tag, static_cast<DWORD>(copy.size()), copy.empty() ? nullptr : copy.data()};
-    answer = SendMessageA(Panel(), WM_COPYDATA, reinterpret_cast<WPARAM>(reply), reinterpret_cast<LPARAM>(&data));
-    DestroyWindow(reply);
-  });
-  return answer;
-}
-
 using MalformedTest = ControlRequestTableTest<MalformedRow>;
 
 TEST_P(MalformedTest, MalformedRequestIsRefusedWithoutAnything) {
   const MalformedRow& row = GetParam();
-  repliesSeen = 0;
   RunWithSteps(RunProgram, {ShowPanel, ClearJournal, [&] {
                               PanelSnapshot panel = ReadPanel();
-                              EXPECT_EQ(SendRaw(row.bytes, row.tag), row.answer);
+                              RawAnswer raw = SendRawRequest(row.bytes, row.tag);
+                              EXPECT_EQ(raw.answer, row.answer);
+                              EXPECT_EQ(raw.replies, 0);
                               EXPECT_EQ(ReadPanel(), panel);
                               EXPECT_SEQUENCE(std::vector<Entry>{}, ShownHiddenOrMarked());
                             }});
-  EXPECT_EQ(repliesSeen, 0);
   EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
 }
 
@@ -655,9 +663,11 @@ INSTANTIATE_TEST_SUITE_P(Requests, MalformedTest, ::testing::ValuesIn(kMalformed
 // The well-formed request of the same shapes is taken: the table above
 // refuses for what it changes, not for its frame.
 TEST_F(ControlRequestTest, WellFormedRawRequestIsTakenAndReplied) {
-  repliesSeen = 0;
-  RunWithSteps(RunProgram, {ClearJournal, [] { EXPECT_EQ(SendRaw(Bytes(kSetAll), kRequestTag), pwmctl::kDone); }});
-  EXPECT_EQ(repliesSeen, 1);
+  RunWithSteps(RunProgram, {ClearJournal, [] {
+                              RawAnswer raw = SendRawRequest(Bytes(kSetAll), kRequestTag);
+                              EXPECT_EQ(raw.answer, pwmctl::kDone);
+                              EXPECT_EQ(raw.replies, 1);
+                            }});
   EXPECT_SEQUENCE((std::vector<Entry>{Call(15, 0, 5000, 100), Save(7, 3, 5000, 100)}), DeviceAndSettings());
 }
 
@@ -673,49 +683,56 @@ TEST_F(ControlRequestTest, PanelLetsCopyDataThroughItsFilter) {
 
 // The reply goes to a window of pwmctl's class only, and a reply window that
 // takes no message does not hold the program: it answers, and goes on.
-TEST_F(ControlRequestTest, ReplyGoesOnlyToAReplyWindowThatTakesIt) {
-  RunWithSteps(
-      RunProgram,
-      {ClearJournal, [] {
-         DWORD process = winsim::NewProcess();
-         winsim::SetElevated(process, false);
-         pwmctl::Request request = Valid(pwmctl::Command::Status);
-         COPYDATASTRUCT data{kRequestTag, sizeof request, &request};
-         repliesSeen = 0;
-         winsim::AsProcess(process, [&] {
-           WNDCLASSA windowClass{};
-           windowClass.lpfnWndProc = CountReplies;
-           windowClass.lpszClassName = "not pwmctl";
-           RegisterClassA(&windowClass);
-           HWND other = CreateWindowExA(0, "not pwmctl", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-           EXPECT_EQ(
-               SendMessageA(Panel(), WM_COPYDATA, reinterpret_cast<WPARAM>(other), reinterpret_cast<LPARAM>(&data)),
-               pwmctl::kDone);
-           EXPECT_EQ(SendMessageA(Panel(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), pwmctl::kDone);
-           DestroyWindow(other);
-         });
-         EXPECT_EQ(repliesSeen, 0);
+int othersSeen = 0;
+LRESULT CALLBACK CountOthers(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) ++othersSeen;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
 
-         // pwmctl's own process stops taking messages after it sent.
-         DWORD stuck = winsim::NewProcess();
-         winsim::SetElevated(stuck, false);
-         winsim::AsProcess(stuck, [&] {
-           WNDCLASSA windowClass{};
-           windowClass.lpfnWndProc = CountReplies;
-           windowClass.lpszClassName = pwmctl::kReplyClass;
-           RegisterClassA(&windowClass);
-           HWND reply =
-               CreateWindowExA(0, pwmctl::kReplyClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-           winsim::StopAnswering(stuck);
-           const DWORD start = GetTickCount();
-           EXPECT_EQ(
-               SendMessageA(Panel(), WM_COPYDATA, reinterpret_cast<WPARAM>(reply), reinterpret_cast<LPARAM>(&data)),
-               pwmctl::kDone);
-           EXPECT_LE(GetTickCount() - start, 1000u);
-           DestroyWindow(reply);
-         });
-         EXPECT_EQ(repliesSeen, 0);
-       }});
+// A message-only window of the class given, in a process of its own.
+HWND ReplyWindowOf(DWORD process, const char* className) {
+  HWND window = nullptr;
+  winsim::AsProcess(process, [&] {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = CountOthers;
+    windowClass.lpszClassName = className;
+    RegisterClassA(&windowClass);
+    window = CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  });
+  return window;
+}
+
+TEST_F(ControlRequestTest, ReplyGoesOnlyToAReplyWindowThatTakesIt) {
+  pwmctl::Request request = Valid(pwmctl::Command::Status);
+  COPYDATASTRUCT data{kRequestTag, sizeof request, &request};
+  auto ask = [&](DWORD process, HWND reply) {
+    LRESULT answer = -1;
+    winsim::AsProcess(process, [&] {
+      answer = SendMessageA(Panel(), WM_COPYDATA, reinterpret_cast<WPARAM>(reply), reinterpret_cast<LPARAM>(&data));
+    });
+    return answer;
+  };
+  othersSeen = 0;
+  RunWithSteps(RunProgram, {ClearJournal, [&] {
+                              DWORD process = winsim::NewProcess();
+                              winsim::SetElevated(process, false);
+                              HWND other = ReplyWindowOf(process, "not pwmctl");
+                              EXPECT_EQ(ask(process, other), pwmctl::kDone);
+                              EXPECT_EQ(ask(process, nullptr), pwmctl::kDone);
+                              EXPECT_EQ(othersSeen, 0);
+                              winsim::AsProcess(process, [&] { DestroyWindow(other); });
+
+                              // A pwmctl whose thread stopped taking messages after it sent.
+                              DWORD stuck = winsim::NewProcess();
+                              winsim::SetElevated(stuck, false);
+                              HWND reply = ReplyWindowOf(stuck, pwmctl::kReplyClass);
+                              winsim::StopAnswering(stuck);
+                              const DWORD start = GetTickCount();
+                              EXPECT_EQ(ask(stuck, reply), pwmctl::kDone);
+                              EXPECT_LE(GetTickCount() - start, 1000u);
+                              EXPECT_EQ(othersSeen, 0);
+                              winsim::AsProcess(stuck, [&] { DestroyWindow(reply); });
+                            }});
   EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
 }
 
