@@ -51,6 +51,7 @@ bool ChangeNotStored(const Facts& facts) { return !facts.changeNotStored.empty()
 bool StartCannotOpenTheKey(const Facts& facts) { return facts.writesDenied || facts.nextOpenRefused; }
 bool StoredValuesChangedBehindTheBack(const Facts& facts) { return facts.storedBehindTheBack; }
 bool RefusedWriteKeepsTheOldValue(const Facts& facts, size_t value) { return facts.writeRefused[value]; }
+bool ShellKeptTheIcon(const Observation& end) { return end.iconRemovalRefused; }
 
 void CheckDeviceCall(const std::string& event, const DeviceCall& call) {
   const char* wrong = nullptr;
@@ -122,11 +123,15 @@ void CheckTray(const std::string& event, const Observation& now) {
   }
 }
 
-void CheckEnding(const std::string& event, const Observation& before, bool byEnterOrEscape) {
-  bool shown = before.panelVisible && before.panelEnabled && !before.aboutOpen;
-  if (byEnterOrEscape && shown) return;
-  Broken("4 (the program ends only by Enter or Escape on the shown panel)", event,
-         std::string("it ended") + (shown ? "" : " while the panel was not shown in front"));
+void CheckEnding(const std::string& event, const Observation& before, MayEnd mayEnd) {
+  bool noBox = before.panelEnabled && !before.aboutOpen;
+  bool shown = before.panelVisible && noBox;
+  if (mayEnd == MayEnd::ByEnterOrEscape && shown) return;
+  if (mayEnd == MayEnd::ByExitRequest && noBox) return;
+  Broken("4 (the program ends only by Enter or Escape on the shown panel, or by an exit request)", event,
+         std::string("it ended") + (mayEnd == MayEnd::No ? ""
+                                    : noBox              ? " while the panel was not shown in front"
+                                                         : " while a box of it was open"));
 }
 
 void CheckHandles(const std::string& event, const Observation& now) {
@@ -136,18 +141,142 @@ void CheckHandles(const std::string& event, const Observation& now) {
   }
 }
 
-void CheckNothingLeft(const std::string& event) {
+void CheckNothingLeft(const std::string& event, const Observation& end) {
   const char* invariant = "5 (nothing left after the program ended)";
   if (size_t windows = winsim::LiveWindows()) Broken(invariant, event, std::to_string(windows) + " windows are left");
   if (size_t menus = winsim::LiveMenus()) Broken(invariant, event, std::to_string(menus) + " menus are left");
-  if (size_t icons = winsim::TrayIcons().size()) {
+  size_t icons = winsim::TrayIcons().size();
+  if (icons > (ShellKeptTheIcon(end) ? 1u : 0u))
     Broken(invariant, event, std::to_string(icons) + " tray icons are left");
-  }
   if (size_t handles = winsim::OpenKernelHandles()) {
     Broken(invariant, event, std::to_string(handles) + " kernel handles are left");
   }
   AfxDeleteTempMap();
   if (!AfxGetState().permanentWindows.empty()) Broken(invariant, event, "a window object still holds its window");
+}
+
+namespace {
+
+// The values a set takes: those asked, the last call's for the rest.
+DeviceCall CallOfSet(const pwmctl::Request& request, const DeviceCall& last) {
+  DeviceCall call = last;
+  if (request.fields & pwmctl::kPortField) call.port = request.port;
+  if (request.fields & pwmctl::kEnableField) call.enable = request.enable;
+  if (request.fields & pwmctl::kFrequencyField) call.freq = request.frequency;
+  if (request.fields & pwmctl::kDutyField) call.duty = request.duty;
+  return call;
+}
+
+// A save the set made: the values it wrote (a refused write or open leaves
+// some or all out) are those of the call.
+std::string SaveAgainst(const Happening& save, const DeviceCall& call, const pwmctl::Request& request) {
+  if (save.kind == Happening::Kind::StoreRefused) return "";
+  std::optional<int> wanted[] = {std::nullopt, std::nullopt, call.freq, call.duty};
+  for (int entry = 0; entry < kPortEntries; ++entry) {
+    if (PortOfEntry(entry) == call.port) wanted[0] = entry;
+  }
+  if (request.fields & pwmctl::kFrequencyField) wanted[1] = FrequencyEntryOf(call.freq);
+  for (size_t i = 0; i < 4 && i < save.writes.size(); ++i) {
+    const Write& write = save.writes[i];
+    if (write.written && wanted[i] && std::stoi(write.data) != *wanted[i]) {
+      return write.name + " " + write.data + ", not " + std::to_string(*wanted[i]);
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+void CheckRequest(const std::string& event, const Asked& asked, const Answered& answered, const Observation& before,
+                  const Observation& after, const std::optional<DeviceCall>& lastCall) {
+  const char* invariant = "7 (requests from other processes)";
+  auto fail = [&](const std::string& how) { Broken(invariant, event, how); };
+  std::vector<const Happening*> outside;  // calls and saves
+  for (const Happening& happening : after.happenings) {
+    if (happening.kind != Happening::Kind::MessageBox) outside.push_back(&happening);
+  }
+  auto nothingHappened = [&](const std::string& why) {
+    if (!outside.empty()) fail(why + ", yet: " + Describe(*outside.front()));
+    if (after.running != before.running) fail(why + ", yet the program ended");
+    if (after.running && !(after.panel == before.panel)) {
+      fail(why + ", yet the panel changed: " + Describe(before.panel) + " became " + Describe(after.panel));
+    }
+    if (after.running && after.panelVisible != before.panelVisible) fail(why + ", yet the panel was shown or hidden");
+  };
+  auto exitCode = [&](int code) {
+    if (asked.pwmctl && answered.exitCode != code) {
+      fail("pwmctl exited with " + std::to_string(answered.exitCode) + ", not " + std::to_string(code) + " (" +
+           answered.err + ")");
+    }
+  };
+  auto answer = [&](LRESULT wanted, int replies) {
+    if (asked.pwmctl) return;
+    if (answered.answer != wanted) {
+      fail("the panel answered " + std::to_string(answered.answer) + ", not " + std::to_string(wanted));
+    }
+    if (answered.replies != replies) fail(std::to_string(answered.replies) + " replies came back");
+  };
+  auto printed = [&](const std::string& out) {
+    if (asked.pwmctl && answered.out != out) fail("pwmctl printed \"" + answered.out + "\", not \"" + out + "\"");
+  };
+
+  switch (asked.shape) {
+    case Asked::Shape::Foreign: answer(pwmctl::kNotUnderstood, 0); return nothingHappened("it was for another window");
+    case Asked::Shape::Malformed: answer(pwmctl::kMalformed, 0); return nothingHappened("it was malformed");
+    case Asked::Shape::UsageError:
+      exitCode(2);
+      printed("");
+      return nothingHappened("pwmctl refused its command line");
+    case Asked::Shape::Request: break;
+  }
+  if (!before.running) {
+    exitCode(1);
+    return nothingHappened("no program ran");
+  }
+  const auto command = static_cast<pwmctl::Command>(asked.request.command);
+  bool boxOpen = !before.panelEnabled || before.aboutOpen;
+  if (boxOpen && (command == pwmctl::Command::Set || command == pwmctl::Command::Exit)) {
+    exitCode(4);
+    answer(pwmctl::kBusy, 0);
+    return nothingHappened("a box of the program was open");
+  }
+  exitCode(0);
+  answer(pwmctl::kDone, answered.replyWindow ? 1 : 0);
+  if (!lastCall) fail("no device call was made before the request");
+  switch (command) {
+    case pwmctl::Command::Status:
+      printed(StateLine(*lastCall, asked.json));
+      return nothingHappened("it asked for the state");
+    case pwmctl::Command::Show:
+      if (!outside.empty()) fail("a show reached the board or the settings: " + Describe(*outside.front()));
+      return;
+    case pwmctl::Command::Exit:
+      if (!outside.empty()) fail("an exit reached the board or the settings: " + Describe(*outside.front()));
+      if (after.running) fail("the program still runs after an exit");
+      return;
+    case pwmctl::Command::Set: break;
+  }
+  DeviceCall call = CallOfSet(asked.request, *lastCall);
+  printed(StateLine(call, asked.json));
+  bool oneCallThenOneSave =
+      outside.size() == 2 && outside[0]->kind == Happening::Kind::Call &&
+      (outside[1]->kind == Happening::Kind::Save || outside[1]->kind == Happening::Kind::StoreRefused);
+  if (!oneCallThenOneSave) {
+    std::string seen;
+    for (const Happening* happening : outside) seen += " [" + Describe(*happening) + "]";
+    fail("a set is one device call, then one save; it made" + (seen.empty() ? std::string(" nothing") : seen));
+  }
+  if (outside[0]->call != call) fail("the set sent " + Text(outside[0]->call) + ", not " + Text(call));
+  std::string wrongSave = SaveAgainst(*outside[1], call, asked.request);
+  if (!wrongSave.empty()) fail("the set saved " + wrongSave);
+  if (asked.request.fields & pwmctl::kFrequencyField) {
+    int entry = FrequencyEntryOf(call.freq);
+    const testing_support::PanelSnapshot& panel = after.panel;
+    if (panel.freqIndex != entry || panel.box != std::to_string(call.freq) || panel.boxEnabled != (entry == 0)) {
+      fail("the panel does not show " + std::to_string(call.freq) + " Hz: " + Describe(panel));
+    }
+  }
+  if (after.panelVisible != before.panelVisible) fail("a set showed or hid the panel");
 }
 
 void CheckStart(const std::string& event, const Observation& start, const DeviceCall& expected,

@@ -9,6 +9,7 @@
 
 #include "observation.h"
 #include "promises.h"
+#include "requests.h"
 
 namespace properties {
 
@@ -45,6 +46,10 @@ bool StartCannotOpenTheKey(const Facts& facts);
 // Invariant 6. The values were changed behind the program's back while it
 // did not run: a start sends them as the settings store reads them.
 bool StoredValuesChangedBehindTheBack(const Facts& facts);
+// Invariant 5. The shell refused to take the icon away as the program ended:
+// the icon stays, the shell's, until the mouse passes over it and the shell
+// finds its window gone.
+bool ShellKeptTheIcon(const Observation& end);
 // Invariant 2. A value whose write was refused keeps what it held (a shape
 // the program never writes included) until the next save writes it.
 bool RefusedWriteKeepsTheOldValue(const Facts& facts, size_t value);
@@ -63,14 +68,27 @@ void CheckKeyAfterSave(const std::string& event, const KeyContent& key, const Fa
 //    one) with the port.
 void CheckPanel(const std::string& event, const Observation& now, const DeviceCall& lastCall);
 // 4. While the shell is up, the panel is hidden exactly when its icon is in
-//    the tray; the program ends only by Enter or Escape on the shown panel.
+//    the tray; the program ends only by Enter or Escape on the shown panel,
+//    or by an exit request taken while no box of the program is open.
+enum class MayEnd { No, ByEnterOrEscape, ByExitRequest };
 void CheckTray(const std::string& event, const Observation& now);
-void CheckEnding(const std::string& event, const Observation& before, bool byEnterOrEscape);
+void CheckEnding(const std::string& event, const Observation& before, MayEnd mayEnd);
 // 5. No registry handle stays open between events; after the program ended,
 //    none of its windows, menus, tray icons and kernel handles is left. (The
 //    sanitizers abort the run on any report.)
 void CheckHandles(const std::string& event, const Observation& now);
-void CheckNothingLeft(const std::string& event);
+void CheckNothingLeft(const std::string& event, const Observation& end);
+// 7. A request from another process (pwmctl, or raw bytes). One that is no
+//    request, or malformed, and a pwmctl command line with a bad value,
+//    change nothing: no device call, no save, the panel as it was. With no
+//    program running pwmctl says so. While a box of the program is open a
+//    set or an exit is refused, and changes nothing. A status and a show
+//    send and save nothing; a status gives the last device call. A set taken
+//    is one device call, then one save, carrying the values asked and the
+//    last call's for the rest, and gives that call; the frequency list and
+//    box show a frequency asked. Every request taken is replied to.
+void CheckRequest(const std::string& event, const Asked& asked, const Answered& answered, const Observation& before,
+                  const Observation& after, const std::optional<DeviceCall>& lastCall);
 // 6. Every device call of a start carries `expected`: the port, frequency
 //    and duty of the last call before it with enable 1, or under an
 //    exception what that exception says.

@@ -27,7 +27,8 @@ struct PressKeys : Command {
     for (UINT key : keys) {
       bool ending = key == VK_RETURN || key == VK_ESCAPE;
       session.Act(
-          "press " + KeyName(key) + " on the keyboard", [key] { winsim::user::PressKeys({key}); }, ending);
+          "press " + KeyName(key) + " on the keyboard", [key] { winsim::user::PressKeys({key}); },
+          ending ? MayEnd::ByEnterOrEscape : MayEnd::No);
     }
   }
   // Enter and Escape close the About box, or end the program on the shown

@@ -55,6 +55,7 @@ WeightedCommands PanelCommands(const Model& model);     // the user on the shown
 WeightedCommands TrayCommands(const Model& model);      // the user at the tray icon
 WeightedCommands KeyboardCommands(const Model& model);  // keys to whatever has the focus
 WeightedCommands SystemCommands(const Model& model);    // power, registry, shell, restarts
+WeightedCommands RequestCommands(const Model& model);   // pwmctl, and raw requests from other processes
 
 // One command for the model's state.
 rc::Gen<CommandPtr> GenCommand(const Model& model);

@@ -130,6 +130,11 @@ Observation Observe(bool running) {
     if (panel && icon.hwnd == panel) ++seen.panelIcons;
   }
   seen.openRegistryHandles = winsim::OpenRegistryHandles();
+  for (const Entry& entry : winsim::GetJournal().Only({Kind::Shell})) {
+    if (entry.arguments.size() == 2 && entry.arguments[0] == "NIM_DELETE" && entry.result == "0") {
+      seen.iconRemovalRefused = true;
+    }
+  }
   seen.happenings = JournalReader().Read(winsim::GetJournal().Entries());
   winsim::GetJournal().Clear();
   return seen;

@@ -58,8 +58,9 @@ struct Observation {
   bool panelVisible = false;
   bool panelEnabled = false;
   bool aboutOpen = false;
-  size_t panelIcons = 0;  // tray icons of the panel's window
-  size_t trayIcons = 0;   // all tray icons
+  size_t panelIcons = 0;            // tray icons of the panel's window
+  size_t trayIcons = 0;             // all tray icons
+  bool iconRemovalRefused = false;  // the shell refused a NIM_DELETE since the previous look
   testing_support::PanelSnapshot panel{};
   size_t openRegistryHandles = 0;
   std::vector<Happening> happenings;  // since the previous observation

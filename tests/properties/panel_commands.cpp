@@ -223,7 +223,7 @@ struct EnterOrEscape : PanelCommand {
             user::PressEscape(Panel());
           }
         },
-        true);
+        MayEnd::ByEnterOrEscape);
   }
   void Act() const override {}
   void apply(Model& model) const override { model.running = false; }

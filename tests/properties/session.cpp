@@ -13,18 +13,40 @@ namespace properties {
 
 namespace user = winsim::user;
 
+// The program runs with administrator rights, as its manifest asks; pwmctl
+// and other senders of requests do not.
 Session::Session() {
   winsim::Reset();
+  winsim::SetElevated(GetCurrentProcessId(), true);
   Start("the program's first start");
 }
 
 Session::~Session() { program_.Stop(); }
 
-void Session::Act(const std::string& event, const std::function<void()>& action, bool byEnterOrEscape) {
+void Session::Act(const std::string& event, const std::function<void()>& action, MayEnd mayEnd) {
   Observation before = last_;
   program_.Do(action);
   last_ = Observe(program_.Running());
-  Check(event, before, byEnterOrEscape);
+  Check(event, before, mayEnd);
+}
+
+// With the program ended its thread is gone, and the request is sent from
+// this one.
+void Session::Request(const std::string& event, const Asked& asked, const std::function<Answered()>& send) {
+  const std::optional<DeviceCall> lastCall = facts_.lastCall;
+  const Observation before = last_;
+  Answered answered;
+  bool exit =
+      asked.shape == Asked::Shape::Request && asked.request.command == static_cast<uint32_t>(pwmctl::Command::Exit);
+  if (last_.running) {
+    Act(
+        event, [&] { answered = send(); }, exit ? MayEnd::ByExitRequest : MayEnd::No);
+  } else {
+    answered = send();
+    last_ = Observe(false);
+    Check(event, before, MayEnd::No);
+  }
+  CheckRequest(event, asked, answered, before, last_, lastCall);
 }
 
 // As a user would: close the About box, bring the panel back (a refused
@@ -35,7 +57,7 @@ void Session::End() {
       Act("press Escape in the About box", [] { user::PressEscape(AboutBox()); });
     } else if (last_.panelVisible) {
       Act(
-          "press Escape on the panel", [] { user::PressEscape(Panel()); }, true);
+          "press Escape on the panel", [] { user::PressEscape(Panel()); }, MayEnd::ByEnterOrEscape);
     } else if (last_.panelIcons == 1) {
       Act("double-click the tray icon", [] { user::DoubleClickTrayIcon(); });
     } else {
@@ -147,20 +169,21 @@ void Session::Start(const std::string& event) {
   last_ = Observe(program_.Running());
   CheckStart(event, last_, expected, why);
   starting_ = true;
-  Check(event, before, false);
+  Check(event, before, MayEnd::No);
   starting_ = false;
   facts_.storedBehindTheBack = false;
 }
 
-void Session::Check(const std::string& event, const Observation& before, bool byEnterOrEscape) {
+void Session::Check(const std::string& event, const Observation& before, MayEnd mayEnd) {
   TakeHappenings(event);
   CheckHandles(event, last_);
   if (last_.running) {
     CheckTray(event, last_);
     if (facts_.lastCall) CheckPanel(event, last_, *facts_.lastCall);
   } else if (before.running) {
-    CheckEnding(event, before, byEnterOrEscape);
-    CheckNothingLeft(event);
+    CheckEnding(event, before, mayEnd);
+    CheckNothingLeft(event, last_);
+    if (ShellKeptTheIcon(last_) && !winsim::TrayIcons().empty()) user::MoveMouseOverTrayIcon();
   }
 }
 

@@ -25,9 +25,11 @@ class Session {
 
   // One event, described in the user's terms for the failure report.
   // `action` runs on the program's thread while it waits for input;
-  // `byEnterOrEscape` says that it is Enter or Escape on the panel, the one
-  // way the program may end.
-  void Act(const std::string& event, const std::function<void()>& action, bool byEnterOrEscape = false);
+  // `mayEnd` says whether it is one of the ways the program may end.
+  void Act(const std::string& event, const std::function<void()>& action, MayEnd mayEnd = MayEnd::No);
+  // A request from another process, sent by `send`: on the program's thread
+  // while it runs, else at once. Checked besides by invariant 7.
+  void Request(const std::string& event, const Asked& asked, const std::function<Answered()>& send);
 
   // Ends the program as a user does, if it runs: closes the About box, brings
   // the panel back from the tray, presses Escape. Every sequence ends so.
@@ -49,7 +51,7 @@ class Session {
 
  private:
   void Start(const std::string& event);
-  void Check(const std::string& event, const Observation& before, bool byEnterOrEscape);
+  void Check(const std::string& event, const Observation& before, MayEnd mayEnd);
   void TakeHappenings(const std::string& event);
 
   ProgramThread program_;

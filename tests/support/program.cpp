@@ -107,6 +107,41 @@ PwmctlRun Pwmctl(const std::vector<std::string>& arguments) {
   return run;
 }
 
+namespace {
+
+int repliesSeen = 0;
+
+LRESULT CALLBACK CountReplies(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) ++repliesSeen;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+RawAnswer SendRawRequest(const std::vector<unsigned char>& bytes, ULONG_PTR tag, bool withReplyWindow) {
+  DWORD process = winsim::NewProcess();
+  winsim::SetElevated(process, false);
+  RawAnswer raw{-1, 0};
+  repliesSeen = 0;
+  winsim::AsProcess(process, [&] {
+    HWND reply = nullptr;
+    if (withReplyWindow) {
+      WNDCLASSA windowClass{};
+      windowClass.lpfnWndProc = CountReplies;
+      windowClass.lpszClassName = pwmctl::kReplyClass;
+      RegisterClassA(&windowClass);
+      reply = CreateWindowExA(0, pwmctl::kReplyClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    }
+    std::vector<unsigned char> copy = bytes;
+    COPYDATASTRUCT data{tag, static_cast<DWORD>(copy.size()), copy.empty() ? nullptr : copy.data()};
+    raw.answer = SendMessageA(FindWindowA(pwmctl::kPanelClass, pwmctl::kPanelTitle), WM_COPYDATA,
+                              reinterpret_cast<WPARAM>(reply), reinterpret_cast<LPARAM>(&data));
+    if (reply) DestroyWindow(reply);
+  });
+  raw.replies = repliesSeen;
+  return raw;
+}
+
 std::vector<Entry> DeviceAndSettings() {
   std::vector<Entry> condensed;
   std::map<std::string, std::vector<std::string>> writes;

@@ -63,6 +63,16 @@ struct PwmctlRun {
 };
 PwmctlRun Pwmctl(const std::vector<std::string>& arguments);
 
+// Raw bytes sent to the panel as WM_COPYDATA with `tag`, as any process
+// without administrator rights can send them, naming a reply window of
+// pwmctl's class when `withReplyWindow`: the panel's answer, and how many
+// replies came back.
+struct RawAnswer {
+  LRESULT answer;
+  int replies;
+};
+RawAnswer SendRawRequest(const std::vector<unsigned char>& bytes, ULONG_PTR tag, bool withReplyWindow = true);
+
 // The journal as the board and the settings store see it: SDK calls, the
 // settings key's creation, and each open-write-close of the key as one Save
 // (its writes in order). Reads and refused opens leave no entry. Any other

@@ -22,6 +22,13 @@ bool IsBoardPort(int port) {
   return false;
 }
 
+int FrequencyEntryOf(int freq) {
+  for (int i = 0; i < 8; ++i) {
+    if (kPresetFrequencies[i] == freq) return i + 1;
+  }
+  return 0;
+}
+
 std::string DutyLabel(int duty) { return std::to_string(duty) + "%"; }
 
 }  // namespace promises

@@ -30,6 +30,10 @@ bool IsBoardPort(int port);
 
 // The frequency list has nine entries, 0 being "Customize".
 constexpr int kFrequencyEntries = 9;
+// The presets' frequencies, entries 1 to 8; a frequency that is none of them
+// goes with "Customize".
+constexpr int kPresetFrequencies[] = {20000, 10000, 5000, 2000, 1000, 500, 200, 100};
+int FrequencyEntryOf(int freq);
 constexpr const char* kFrequencyTexts[] = {"Customize", "20 KHz", "10 KHz", "5 KHz", "2 KHz",
                                            "1 KHz",     "500 Hz", "200 Hz", "100 Hz"};
 constexpr const char* kPortTexts[] = {"Port 0", "Port 1", "Port 2", "Port 3", "Port 5", "Port 7", "Port 14", "Port 15"};

@@ -1,0 +1,238 @@
+// Other processes of the session asking the program: pwmctl run with a
+// command line as a script would write it (now and then with a bad value or
+// a stray option), and raw WM_COPYDATA requests of any shape, well formed or
+// not. What they should do is read by the suite's own rules (requests.h).
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model.h"
+#include "program.h"
+#include "requests.h"
+#include "session.h"
+
+namespace properties {
+
+namespace {
+
+using Asks = pwmctl::Command;
+
+// A taken request shows the panel or ends the program.
+void ApplyRequest(const Asked& asked, Model& model) {
+  if (!model.running || asked.shape != Asked::Shape::Request) return;
+  switch (static_cast<Asks>(asked.request.command)) {
+    case Asks::Show:
+      if (!model.shown) model.IconChange(false);
+      break;
+    case Asks::Exit:
+      if (model.aboutOpen) break;
+      model.running = false;
+      model.shown = false;
+      break;
+    default: break;
+  }
+}
+
+// A value as a script writes it: mostly one pwmctl takes, now and then one
+// it refuses.
+rc::Gen<std::string> Number(rc::Gen<int> fine, std::vector<std::string> refused) {
+  return rc::gen::weightedOneOf<std::string>(
+      {{6, rc::gen::map(fine, [](int value) { return std::to_string(value); })}, {1, rc::gen::elementOf(refused)}});
+}
+
+template <typename T>
+rc::Gen<std::optional<T>> Maybe(rc::Gen<T> gen) {
+  return rc::gen::weightedOneOf<std::optional<T>>(
+      {{1, rc::gen::just(std::optional<T>())},
+       {1, rc::gen::map(gen, [](T value) { return std::optional<T>(value); })}});
+}
+
+// What pwmctl takes as a value: decimal digits, not too many of them.
+std::optional<int> Decimal(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  return std::stoi(text);
+}
+
+struct PwmctlCommandLine : Command {
+  Asks command = *rc::gen::weightedOneOf<Asks>({{3, rc::gen::just(Asks::Status)},
+                                                {8, rc::gen::just(Asks::Set)},
+                                                {2, rc::gen::just(Asks::Show)},
+                                                {1, rc::gen::just(Asks::Exit)}});
+  std::optional<std::string> port =
+      *Maybe(Number(rc::gen::elementOf(std::vector<int>(std::begin(kPortNumbers), std::end(kPortNumbers))),
+                    {"4", "6", "16", "-1", "Port 14"}));
+  std::optional<std::string> freq = *Maybe(Number(
+      rc::gen::weightedOneOf<int>(
+          {{1, rc::gen::elementOf(std::vector<int>(std::begin(kPresetFrequencies), std::end(kPresetFrequencies)))},
+           {1, rc::gen::inRange(kLowestFreq, kHighestFreq + 1)}}),
+      {"100000", "-5", "1k", "99999999999"}));
+  std::optional<std::string> duty =
+      *Maybe(Number(rc::gen::weightedOneOf<int>(
+                        {{1, rc::gen::elementOf(std::vector<int>(std::begin(kPresetDuties), std::end(kPresetDuties)))},
+                         {1, rc::gen::inRange(kLowestDuty, kHighestDuty + 1)}}),
+                    {"101", "-1", "50%"}));
+  std::optional<bool> on = *Maybe(rc::gen::arbitrary<bool>());
+  bool json = *rc::gen::weightedOneOf<bool>({{2, rc::gen::just(false)}, {1, rc::gen::just(true)}});
+  bool equalsForm = *rc::gen::arbitrary<bool>();
+  bool stray = *rc::gen::weightedOneOf<bool>({{12, rc::gen::just(false)}, {1, rc::gen::just(true)}});
+
+  std::vector<std::string> Arguments() const {
+    static const char* const kNames[] = {"status", "set", "show", "exit"};
+    std::vector<std::string> arguments{kNames[static_cast<int>(command) - 1]};
+    auto option = [&](const char* name, const std::optional<std::string>& value) {
+      if (!value) return;
+      if (equalsForm) {
+        arguments.push_back(std::string(name) + "=" + *value);
+      } else {
+        arguments.push_back(name);
+        arguments.push_back(*value);
+      }
+    };
+    if (command == Asks::Set) {
+      option("--port", port);
+      option("--freq", freq);
+      option("--duty", duty);
+      if (on) arguments.push_back(*on ? "--on" : "--off");
+    }
+    if (json && (command == Asks::Status || command == Asks::Set)) arguments.push_back("--json");
+    if (stray) arguments.push_back("--verbose");
+    // pwmctl alone is pwmctl status.
+    if (command == Asks::Status && arguments.size() == 1 && !equalsForm) arguments.clear();
+    return arguments;
+  }
+
+  Asked Expected() const {
+    Asked asked;
+    asked.pwmctl = true;
+    asked.json = json && (command == Asks::Status || command == Asks::Set);
+    asked.request.command = static_cast<uint32_t>(command);
+    asked.shape = stray ? Asked::Shape::UsageError : Asked::Shape::Request;
+    if (command != Asks::Set) return asked;
+    pwmctl::Request& request = asked.request;
+    auto take = [&](const std::optional<std::string>& text, uint32_t field, int32_t& target, bool (*fits)(int)) {
+      if (!text) return;
+      std::optional<int> value = Decimal(*text);
+      if (!value || !fits(*value)) asked.shape = Asked::Shape::UsageError;
+      request.fields |= field;
+      target = value.value_or(0);
+    };
+    take(port, pwmctl::kPortField, request.port, [](int v) { return IsBoardPort(v); });
+    take(freq, pwmctl::kFrequencyField, request.frequency, [](int v) { return v >= kLowestFreq && v <= kHighestFreq; });
+    take(duty, pwmctl::kDutyField, request.duty, [](int v) { return v >= kLowestDuty && v <= kHighestDuty; });
+    if (on) {
+      request.fields |= pwmctl::kEnableField;
+      request.enable = *on ? 1 : 0;
+    }
+    if (request.fields == 0) asked.shape = Asked::Shape::UsageError;
+    return asked;
+  }
+
+  void run(const Model&, Session& session) const override {
+    std::ostringstream event;
+    show(event);
+    std::vector<std::string> arguments = Arguments();
+    session.Request(event.str(), Expected(), [arguments] {
+      program_test::PwmctlRun run = program_test::Pwmctl(arguments);
+      Answered answered;
+      answered.exitCode = run.exitCode;
+      answered.out = run.out;
+      answered.err = run.err;
+      return answered;
+    });
+  }
+  void apply(Model& model) const override { ApplyRequest(Expected(), model); }
+  void show(std::ostream& out) const override {
+    out << "run pwmctl";
+    for (const std::string& argument : Arguments()) out << " " << argument;
+  }
+};
+
+struct RawRequest : Command {
+  ULONG_PTR tag = *rc::gen::weightedOneOf<ULONG_PTR>(
+      {{12, rc::gen::just(pwmctl::kRequestTag)},
+       {1, rc::gen::element<ULONG_PTR>(0, pwmctl::kReplyTag, pwmctl::kRequestTag + 1)}});
+  uint32_t command = *rc::gen::weightedOneOf<uint32_t>({{2, rc::gen::just(1u)},
+                                                        {6, rc::gen::just(2u)},
+                                                        {2, rc::gen::just(3u)},
+                                                        {1, rc::gen::just(4u)},
+                                                        {1, rc::gen::element<uint32_t>(0, 5, 0xFFFFFFFF)}});
+  uint32_t fields = *rc::gen::weightedOneOf<uint32_t>({{8, rc::gen::inRange<uint32_t>(1, 16)},
+                                                       {2, rc::gen::just(0u)},
+                                                       {1, rc::gen::element<uint32_t>(16, 0x80000000u, 0xFFFFFFFFu)}});
+  int32_t port = *rc::gen::weightedOneOf<int32_t>(
+      {{4, rc::gen::elementOf(std::vector<int32_t>(std::begin(kPortNumbers), std::end(kPortNumbers)))},
+       {1, rc::gen::element<int32_t>(4, 6, 16, -1, INT_MIN, INT_MAX)}});
+  int32_t frequency =
+      *rc::gen::weightedOneOf<int32_t>({{4, rc::gen::inRange<int32_t>(kLowestFreq, kHighestFreq + 1)},
+                                        {1, rc::gen::element<int32_t>(kHighestFreq + 1, -1, INT_MIN, INT_MAX)}});
+  int32_t duty = *rc::gen::weightedOneOf<int32_t>({{4, rc::gen::inRange<int32_t>(kLowestDuty, kHighestDuty + 1)},
+                                                   {1, rc::gen::element<int32_t>(101, -1, INT_MIN)}});
+  int32_t enable =
+      *rc::gen::weightedOneOf<int32_t>({{4, rc::gen::element<int32_t>(0, 1)}, {1, rc::gen::element<int32_t>(2, -1)}});
+  // Mostly the values a request leaves alone are 0, as they must be.
+  bool tidy = *rc::gen::weightedOneOf<bool>({{4, rc::gen::just(true)}, {1, rc::gen::just(false)}});
+  // The frame: as it must be, or its size, version or length wrong.
+  int frame = *rc::gen::weightedOneOf<int>({{12, rc::gen::just(0)}, {1, rc::gen::inRange(1, 4)}});
+  int length = *rc::gen::inRange(0, 65);
+  uint32_t wrong = *rc::gen::element<uint32_t>(0, 2, 31, 33, 0xFFFFFFFF);
+  bool replyWindow = *rc::gen::weightedOneOf<bool>({{4, rc::gen::just(true)}, {1, rc::gen::just(false)}});
+
+  std::vector<unsigned char> Bytes() const {
+    pwmctl::Request request;
+    request.command = command;
+    request.fields = fields;
+    bool set = command == static_cast<uint32_t>(Asks::Set);
+    auto value = [&](uint32_t field, int32_t given) { return !tidy || (set && (fields & field)) ? given : 0; };
+    request.port = value(pwmctl::kPortField, port);
+    request.frequency = value(pwmctl::kFrequencyField, frequency);
+    request.duty = value(pwmctl::kDutyField, duty);
+    request.enable = value(pwmctl::kEnableField, enable);
+    if (tidy && !set) request.fields = 0;
+    if (frame == 1) request.size = wrong;
+    if (frame == 2) request.version = wrong;
+    std::vector<unsigned char> bytes(sizeof request);
+    std::memcpy(bytes.data(), &request, sizeof request);
+    if (frame == 3) bytes.resize(static_cast<size_t>(length == 32 ? 33 : length), 0xA5);
+    return bytes;
+  }
+
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running); }
+  void run(const Model&, Session& session) const override {
+    std::ostringstream event;
+    show(event);
+    std::vector<unsigned char> bytes = Bytes();
+    Asked asked = ReadRawRequest(bytes, tag);
+    session.Request(event.str(), asked, [bytes, this] {
+      program_test::RawAnswer raw = program_test::SendRawRequest(bytes, tag, replyWindow);
+      Answered answered;
+      answered.answer = raw.answer;
+      answered.replies = raw.replies;
+      answered.replyWindow = replyWindow;
+      return answered;
+    });
+  }
+  void apply(Model& model) const override { ApplyRequest(ReadRawRequest(Bytes(), tag), model); }
+  void show(std::ostream& out) const override {
+    std::vector<unsigned char> bytes = Bytes();
+    out << "another process sends the panel WM_COPYDATA, tag 0x" << std::hex << tag << std::dec << ", " << bytes.size()
+        << " bytes:";
+    for (unsigned char byte : bytes) out << " " << static_cast<int>(byte);
+    out << (replyWindow ? ", with" : ", without") << " a reply window";
+  }
+};
+
+}  // namespace
+
+WeightedCommands RequestCommands(const Model& model) {
+  WeightedCommands commands = {{model.running ? 3u : 1u, Make<PwmctlCommandLine>()}};
+  if (model.running) commands.push_back({3, Make<RawRequest>()});
+  return commands;
+}
+
+}  // namespace properties
