@@ -30,9 +30,7 @@ struct ControlData {
 struct WindowClass {
   std::string name;
   WNDPROC proc = nullptr;
-  UINT style = 0;
   int wndExtra = 0;
-  HINSTANCE instance = nullptr;
   HICON icon = nullptr;
 };
 
