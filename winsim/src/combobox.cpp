@@ -24,11 +24,7 @@ struct ComboData : ControlData {
   HWND edit = nullptr;
 };
 
-ComboData& DataOf(HWND hwnd) {
-  Window& window = WindowOrDie(hwnd, "combo box");
-  if (!window.control) window.control = std::make_unique<ComboData>();
-  return static_cast<ComboData&>(*window.control);
-}
+ComboData& DataOf(HWND hwnd) { return ControlDataOf<ComboData>(hwnd, "combo box"); }
 
 // The edit field's text; an edit inside a combo box does not notify for it.
 void SetEditText(HWND hwnd, const std::string& text) {

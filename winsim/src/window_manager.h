@@ -96,4 +96,13 @@ void NotifyParent(HWND control, UINT code);
 // The window's client size in pixels.
 SIZE ClientSize(const Window& window);
 
+// A control's own state, made when the control first needs it; `control`
+// names the kind of control when the window is not one.
+template <typename Data>
+Data& ControlDataOf(HWND hwnd, const char* control) {
+  Window& window = WindowOrDie(hwnd, control);
+  if (!window.control) window.control = std::make_unique<Data>();
+  return static_cast<Data&>(*window.control);
+}
+
 }  // namespace winsim
