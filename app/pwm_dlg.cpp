@@ -52,7 +52,7 @@ void C_PWM_SampleDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_PWM_ENABLE, m_enableCheck);
   DDX_Control(pDX, IDC_PORT_LIST, m_portList);
   DDX_Text(pDX, IDC_CUSTOM_FREQ, m_strFreq);
-  DDV_MaxChars(pDX, m_strFreq, 5);
+  DDV_MaxChars(pDX, m_strFreq, kCustomFrequencyDigits);
 }
 
 std::optional<int> C_PWM_SampleDlg::PortNumberFromSelection(int selection) {
