@@ -67,6 +67,13 @@ std::optional<int> C_PWM_SampleDlg::SelectionFromPortNumber(int port) {
   return std::nullopt;
 }
 
+std::optional<int> C_PWM_SampleDlg::SelectionFromPresetFrequency(int hertz) {
+  for (int selection = kCustomFrequency + 1; selection < kFrequencyCount; ++selection) {
+    if (kFrequencies[selection].hertz == hertz) return selection;
+  }
+  return std::nullopt;
+}
+
 CString C_PWM_SampleDlg::DutyText(int duty) {
   CString text;
   text.Format("%d", duty);
@@ -96,6 +103,15 @@ void C_PWM_SampleDlg::CollectStateFrom(int portSel) {
 void C_PWM_SampleDlg::UseStoredFrequency() {
   m_strFreq.Format("%d", m_nFreq);
   m_nAppliedFreq = m_nFreq;
+}
+
+// The frequency list's entry in use, which survives the list losing its
+// selection: "Customize" while the custom-frequency box is enabled (that pick
+// enables it, every other pick disables it), otherwise the preset of the
+// frequency the board gets.
+std::optional<int> C_PWM_SampleDlg::FreqSelectionInUse() {
+  if (GetDlgItem(IDC_CUSTOM_FREQ)->IsWindowEnabled()) return kCustomFrequency;
+  return SelectionFromPresetFrequency(m_nAppliedFreq);
 }
 
 void C_PWM_SampleDlg::SendToDevice() { ZETPWM(m_nPort, m_bEnable, m_nAppliedFreq, m_nDuty); }
