@@ -17,11 +17,6 @@
 namespace program_test {
 namespace {
 
-using testing_support::RowName;
-using winsim::Entry;
-using winsim::Kind;
-namespace user = winsim::user;
-
 struct ControlCase {
   const char* name;
   StoredSettings stored;

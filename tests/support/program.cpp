@@ -11,9 +11,6 @@
 
 namespace program_test {
 
-using winsim::Entry;
-using winsim::Kind;
-
 namespace {
 
 const std::string kKeyPath = std::string("HKCU\\") + kSettingsKey;
