@@ -31,12 +31,7 @@ add_link_options(-Wl,--gc-sections)
 
 find_program(R412_OBJCOPY NAMES ${TOOLCHAIN_PREFIX}-objcopy REQUIRED)
 
-if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  set(R412_RELEASE_PLATFORM win32)
-else()
-  set(R412_RELEASE_PLATFORM win64)
-endif()
-set(R412_RELEASE_NAME R412_PWM_Control-${R412_RELEASE_VERSION}-${R412_RELEASE_PLATFORM})
+set(R412_RELEASE_NAME R412_PWM_Control-${R412_RELEASE_VERSION}-${R412_WINDOWS_BUILD})
 
 function(r412_release_program target)
   # Stripped after every link; the debug link names the debug file, which a

@@ -58,6 +58,7 @@ done
 if [ -f "$unpacked/README.txt" ]; then
   first=$(sed -n 1p "$unpacked/README.txt" | tr -d '\r')
   [[ $first == "R412 PWM Control "[0-9]* ]] || problems+=("README.txt starts with '$first'")
+  grep -q "$name-symbols.zip holds" "$unpacked/README.txt" || problems+=("README.txt does not name $name-symbols.zip")
 fi
 
 if [ ${#problems[@]} -gt 0 ]; then

@@ -116,8 +116,6 @@ TEST_F(ProcessesTest, WindowClassesAreTheirProcessesOwn) {
   EXPECT_EQ(DWORD(ERROR_CLASS_ALREADY_EXISTS), GetLastError());
   DWORD other = winsim::NewProcess();
   winsim::AsProcess(other, [&] {
-    WNDCLASSA found{};
-    EXPECT_FALSE(GetClassInfoA(nullptr, windowClass.lpszClassName, &found));
     EXPECT_EQ(nullptr, CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                        nullptr, nullptr));
     EXPECT_NE(0, RegisterClassA(&windowClass));

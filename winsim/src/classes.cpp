@@ -31,9 +31,7 @@ ATOM Register(const WNDCLASSA* wc, DWORD owner) {
   auto windowClass = std::make_unique<WindowClass>();
   windowClass->name = wc->lpszClassName;
   windowClass->proc = wc->lpfnWndProc;
-  windowClass->style = wc->style;
   windowClass->wndExtra = wc->cbWndExtra;
-  windowClass->instance = wc->hInstance;
   windowClass->icon = wc->hIcon;
   classes[key] = std::move(windowClass);
   return static_cast<ATOM>(0xC000 + classes.size());
@@ -41,7 +39,6 @@ ATOM Register(const WNDCLASSA* wc, DWORD owner) {
 
 void AddSystemClass(const char* name, WNDPROC proc, int wndExtra) {
   WNDCLASSA wc{};
-  wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
   wc.lpfnWndProc = proc;
   wc.cbWndExtra = wndExtra;
   wc.lpszClassName = name;
@@ -52,6 +49,14 @@ void AddSystemClass(const char* name, WNDPROC proc, int wndExtra) {
 
 namespace winsim {
 
+void RegisterSystemClasses() {
+  AddSystemClass("Button", ButtonProc, 0);
+  AddSystemClass("Edit", EditProc, 0);
+  AddSystemClass("Static", StaticProc, 0);
+  AddSystemClass("ComboBox", ComboBoxProc, 0);
+  AddSystemClass("#32770", DefDlgProcA, static_cast<int>(DWLP_USER + sizeof(LONG_PTR)));
+}
+
 const WindowClass* FindClass(const std::string& name) {
   const auto& classes = TheWindowManager().classes;
   for (DWORD owner : {GetCurrentProcessId(), kSystem}) {
@@ -61,38 +66,11 @@ const WindowClass* FindClass(const std::string& name) {
   return nullptr;
 }
 
-void RegisterSystemClasses() {
-  AddSystemClass("Button", ButtonProc, 0);
-  AddSystemClass("Edit", EditProc, 0);
-  AddSystemClass("Static", StaticProc, 0);
-  AddSystemClass("ComboBox", ComboBoxProc, 0);
-  AddSystemClass("#32770", DefDlgProcA, static_cast<int>(DWLP_USER + sizeof(LONG_PTR)));
-}
-
 }  // namespace winsim
 
 extern "C" {
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) { return Register(wc, GetCurrentProcessId()); }
-
-ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
-  if (!wc || wc->cbSize != sizeof(WNDCLASSEXA)) return 0;
-  WNDCLASSA plain{wc->style, wc->lpfnWndProc, wc->cbClsExtra,    wc->cbWndExtra,   wc->hInstance,
-                  wc->hIcon, wc->hCursor,     wc->hbrBackground, wc->lpszMenuName, wc->lpszClassName};
-  return RegisterClassA(&plain);
-}
-
-BOOL WINAPI GetClassInfoA(HINSTANCE, LPCSTR lpClassName, LPWNDCLASSA lpWndClass) {
-  const WindowClass* found = FindClass(lpClassName ? lpClassName : "");
-  if (!found) return FALSE;
-  std::memset(lpWndClass, 0, sizeof(*lpWndClass));
-  lpWndClass->lpfnWndProc = found->proc;
-  lpWndClass->style = found->style;
-  lpWndClass->cbWndExtra = found->wndExtra;
-  lpWndClass->hInstance = found->instance;
-  lpWndClass->lpszClassName = lpClassName;
-  return TRUE;
-}
 
 int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
   Window* window = FindWindowObject(hWnd);
