@@ -29,8 +29,7 @@ LRESULT CALLBACK ReplyWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
   return TRUE;
 }
 
-// A message-only window: no other program finds it by its title, and no
-// broadcast reaches it.
+// A message-only window: never shown, and no broadcast reaches it.
 HWND MakeReplyWindow(ReplyBox& box) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSA windowClass{};
