@@ -98,7 +98,10 @@ void C_PWM_SampleDlg::UseStoredFrequency() {
   m_nAppliedFreq = m_nFreq;
 }
 
-void C_PWM_SampleDlg::SendToDevice() { ZETPWM(m_nPort, m_bEnable, m_nAppliedFreq, m_nDuty); }
+void C_PWM_SampleDlg::SendToDevice() {
+  ZETPWM(m_nPort, m_bEnable, m_nAppliedFreq, m_nDuty);
+  ShowStateInTray();
+}
 
 // Typing into the port list's edit field leaves the list without a selection;
 // the port in use is then stored as its list entry, so that the next start
