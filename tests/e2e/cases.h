@@ -1,5 +1,5 @@
 // The end-to-end cases, grouped as "startup", "duty", "controls", "window",
-// "binary" and "unscripted", and the walk that stops for screenshots.
+// "binary", "tray" and "unscripted", and the walk that stops for screenshots.
 #pragma once
 
 #include <vector>
