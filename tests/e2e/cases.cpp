@@ -316,6 +316,11 @@ Case ScreenshotWalk() {
               {"system menu: About", SysCommand(IDM_ABOUTBOX), {}, {AboutShown()}},
               {"photograph: About box", Snap("about-box", Area::About), {}, {}},
               {"About: OK", AboutOk(), {}, {AboutGone()}},
+              // Added again long after the shell has started, the icon sits
+              // in the notification area for good.
+              {"close box", SysCommand(SC_CLOSE), {}, {Hidden(), TrayTip("Port 14, 200 Hz, 75%, on")}},
+              {"photograph: tray tip", Snap("tray-tip", Area::TrayTip), {}, {}},
+              {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
               {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
           }};
 }

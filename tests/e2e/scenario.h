@@ -116,8 +116,9 @@ Action TaskbarCreated();
 // itself, with exit code 0.
 Action SecondStart();
 
-// Where a screenshot is cropped.
-enum class Area { Panel, About, PopupMenu };
+// Where a screenshot is cropped: around a window, or the tray with the tip
+// of the program's icon.
+enum class Area { Panel, About, PopupMenu, TrayTip };
 Action Snap(const std::string& name, Area area);
 
 // What the windows show.
