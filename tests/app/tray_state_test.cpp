@@ -19,11 +19,6 @@
 namespace program_test {
 namespace {
 
-using testing_support::RowName;
-using winsim::Entry;
-using winsim::Kind;
-namespace user = winsim::user;
-
 const Entry kAdded{Kind::Shell, "Shell_NotifyIconA", {"NIM_ADD", "1"}, "1"};
 const Entry kModified{Kind::Shell, "Shell_NotifyIconA", {"NIM_MODIFY", "1"}, "1"};
 
