@@ -5,6 +5,7 @@
 #include <winapp.h>
 
 #include "decimal.h"
+#include "program_icons.h"
 #include "pwm_dlg.h"
 #include "pwm_tables.h"
 #include "single_instance.h"
@@ -12,6 +13,7 @@
 BOOL C_PWM_SampleDlg::OnInitDialog() {
   CTrayDialog::OnInitDialog();
   AddAboutItem();
+  ShowProgramIcon(m_hWnd);
   // The program runs with administrator rights and pwmctl does not: without
   // this, the system would keep pwmctl's requests from the panel.
   ::ChangeWindowMessageFilterEx(m_hWnd, WM_COPYDATA, MSGFLT_ALLOW, nullptr);
@@ -20,8 +22,10 @@ BOOL C_PWM_SampleDlg::OnInitDialog() {
   for (const PortEntry& entry : kPorts) m_portList.AddString(entry.text);
   m_enableCheck.SetCheck(BST_CHECKED);
 
-  SetTrayIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)));
-  SetTrayTip("PWM Controller");
+  // The tray's icon is the small one of the display's scale; the tip gets its
+  // second line, the board's setting, with the first device call.
+  SetTrayIcon(LoadProgramIcon(IDR_MAINFRAME, IconSize::Small));
+  SetTrayTip(kTrayTitle);
   SetTrayMenu(IDR_TRAY_MENU);
 
   ZETPWMInit();

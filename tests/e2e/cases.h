@@ -1,5 +1,5 @@
 // The end-to-end cases, grouped as "startup", "duty", "controls", "window",
-// "binary", "unscripted" and "pwmctl", and the walk that stops for
+// "binary", "tray", "unscripted" and "pwmctl", and the walk that stops for
 // screenshots.
 #pragma once
 

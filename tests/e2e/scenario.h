@@ -130,8 +130,9 @@ Action SetTextFromOutside(int control, const std::string& text);
 // The first button of the program's message box.
 Action MessageBoxOk();
 
-// Where a screenshot is cropped.
-enum class Area { Panel, About, PopupMenu };
+// Where a screenshot is cropped: around a window, or the tray with the tip
+// of the program's icon.
+enum class Area { Panel, About, PopupMenu, TrayTip };
 Action Snap(const std::string& name, Area area);
 
 // What the windows show.

@@ -29,6 +29,11 @@ struct Model {
   bool PanelInFront() const { return running && shown && !aboutOpen; }
   bool InTray() const { return running && !shown; }
 
+  // A device call: in the tray, it changes the icon, which a refusal takes.
+  void DeviceCall() {
+    if (InTray()) nextIconRefused = false;
+  }
+
   // The panel goes into the tray (minimise), or comes back (double-click):
   // unless the shell refuses the icon change.
   void IconChange(bool toTray) {

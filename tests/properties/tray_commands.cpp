@@ -58,6 +58,9 @@ struct TrayMenu : TrayCommand {
     }
     user::RightClickTrayIcon();
   }
+  void apply(Model& model) const override {
+    if (item >= 0) model.DeviceCall();
+  }
   void show(std::ostream& out) const override {
     out << "right-click the tray icon and ";
     if (item < 0) {

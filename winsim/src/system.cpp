@@ -49,8 +49,6 @@ BOOL WINAPI SetCursorPos(int X, int Y) {
   return TRUE;
 }
 
-BOOL WINAPI MessageBeep(UINT) { return TRUE; }
-
 DWORD WINAPI GetTickCount(void) { return TheMessageQueue().time; }
 void WINAPI Sleep(DWORD dwMilliseconds) { TheMessageQueue().time += dwMilliseconds; }
 
