@@ -45,13 +45,15 @@ std::string TrayMarks() {
   return text;
 }
 
-// What the journal holds of top-level windows shown or hidden, the tray,
-// the tray menu's marks and message boxes; pwmctl's own reply window, made
-// and gone with every run, is not among them.
+// What the journal holds of top-level windows shown or hidden, the tray icon
+// added or removed, the tray menu's marks and message boxes. pwmctl's own
+// reply window, made and gone with every run, is not among them, nor the
+// icon's change that follows every device call.
 std::vector<Entry> ShownHiddenOrMarked() {
   std::vector<Entry> entries;
   for (const Entry& entry : winsim::GetJournal().Only({Kind::Window, Kind::Shell, Kind::Menu, Kind::MessageBox})) {
     if (entry.kind == Kind::Window && entry.arguments == std::vector<std::string>{""}) continue;
+    if (entry.kind == Kind::Shell && !entry.arguments.empty() && entry.arguments[0] == "NIM_MODIFY") continue;
     entries.push_back(entry);
   }
   return entries;

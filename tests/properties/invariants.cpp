@@ -198,9 +198,16 @@ void CheckRequest(const std::string& event, const Asked& asked, const Answered& 
                   const Observation& after, const std::optional<DeviceCall>& lastCall) {
   const char* invariant = "7 (requests from other processes)";
   auto fail = [&](const std::string& how) { Broken(invariant, event, how); };
-  std::vector<const Happening*> outside;  // calls and saves
+  // What reached the board or the settings (the tray icon follows the device
+  // calls on its own, as invariant 3 checks).
+  std::vector<const Happening*> outside;
   for (const Happening& happening : after.happenings) {
-    if (happening.kind != Happening::Kind::MessageBox) outside.push_back(&happening);
+    switch (happening.kind) {
+      case Happening::Kind::MessageBox:
+      case Happening::Kind::IconRefused:
+      case Happening::Kind::IconTaken: break;
+      default: outside.push_back(&happening);
+    }
   }
   auto nothingHappened = [&](const std::string& why) {
     if (!outside.empty()) fail(why + ", yet: " + Describe(*outside.front()));

@@ -85,6 +85,10 @@ void CheckEnding(const std::string& event, const Observation& before, MayEnd may
 //    sanitizers abort the run on any report.)
 void CheckHandles(const std::string& event, const Observation& now);
 void CheckNothingLeft(const std::string& event, const Observation& end);
+// 6. Every device call of a start carries `expected`: the port, frequency
+//    and duty of the last call before it with enable 1, or under an
+//    exception what that exception says.
+void CheckStart(const std::string& event, const Observation& start, const DeviceCall& expected, const std::string& why);
 // 7. A request from another process (pwmctl, or raw bytes). One that is no
 //    request, or malformed, and a pwmctl command line with a bad value,
 //    change nothing: no device call, no save, the panel as it was. With no
@@ -96,9 +100,5 @@ void CheckNothingLeft(const std::string& event, const Observation& end);
 //    box show a frequency asked. Every request taken is replied to.
 void CheckRequest(const std::string& event, const Asked& asked, const Answered& answered, const Observation& before,
                   const Observation& after, const std::optional<DeviceCall>& lastCall);
-// 6. Every device call of a start carries `expected`: the port, frequency
-//    and duty of the last call before it with enable 1, or under an
-//    exception what that exception says.
-void CheckStart(const std::string& event, const Observation& start, const DeviceCall& expected, const std::string& why);
 
 }  // namespace properties
