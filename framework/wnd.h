@@ -6,9 +6,8 @@
 
 #include "cmdtarget.h"
 #include "cstring.h"
+#include "menu.h"
 #include "msgmap.h"
-
-class CMenu;
 
 class CWnd : public CCmdTarget {
  public:
@@ -72,6 +71,8 @@ class CWnd : public CCmdTarget {
   void OnClose();
   void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
   UINT OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData);
+  void OnTimer(UINT_PTR nIDEvent);
+  void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
 
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
@@ -103,6 +104,13 @@ template <auto F>
 bool afx::HScroll(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
   (Target<F>(t)->*F)(LOWORD(wParam), static_cast<UINT>(static_cast<short>(HIWORD(wParam))),
                      CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
+  *r = 0;
+  return true;
+}
+
+template <auto F>
+bool afx::InitMenuPopup(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
+  (Target<F>(t)->*F)(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(lParam), HIWORD(lParam));
   *r = 0;
   return true;
 }
