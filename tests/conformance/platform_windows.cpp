@@ -73,6 +73,14 @@ void CALLBACK EndAtDeadline(HWND, UINT, UINT_PTR, DWORD) {
   if (IsWindow(deadlineDialog)) EndDialog(deadlineDialog, deadlineResult);
 }
 
+// Shell_NotifyIcon hands the icon to the first window of the taskbar's class;
+// this one, topmost and so found first, refuses it.
+LRESULT CALLBACK RefuseIcons(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) return FALSE;
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+HWND unreadyTaskbar = nullptr;
+
 }  // namespace
 
 void BeforeProbe() { menuDriver = MenuDriver{}; }
@@ -226,6 +234,27 @@ void RunHelperLoop(HWND window) {
     DispatchMessageA(&msg);
   }
 }
+
+bool SetShellReady(bool ready) {
+  if (ready) {
+    if (unreadyTaskbar) DestroyWindow(unreadyTaskbar);
+    unreadyTaskbar = nullptr;
+    return true;
+  }
+  static const ATOM taskbarClass = [] {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = RefuseIcons;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "Shell_TrayWnd";
+    return RegisterClassA(&windowClass);
+  }();
+  if (!taskbarClass || unreadyTaskbar) return unreadyTaskbar != nullptr;
+  unreadyTaskbar = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "Shell_TrayWnd", nullptr, WS_POPUP, 0, 0, 0, 0,
+                                   nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  return unreadyTaskbar != nullptr && FindWindowA("Shell_TrayWnd", nullptr) == unreadyTaskbar;
+}
+
+void LetTimePass(UINT milliseconds) { Sleep(milliseconds); }
 
 bool WaitFor(const std::function<bool()>& condition) {
   const DWORD start = GetTickCount();

@@ -73,6 +73,13 @@ int FinishHelper(Helper& helper) {
 
 void RunHelperLoop(HWND) {}
 
+bool SetShellReady(bool ready) {
+  winsim::SetShellReady(ready);
+  return true;
+}
+
+void LetTimePass(UINT milliseconds) { winsim::PassTime(milliseconds); }
+
 bool WaitFor(const std::function<bool()>& condition) { return condition(); }
 
 }  // namespace platform

@@ -216,6 +216,19 @@ void ShellRestarts(bool nextAddFails) {
   PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
 }
 
+void DisplayScaleChanges() {
+  size_t kept = TheNotificationArea().icons.size();
+  TheJournal().Record(
+      {Kind::Shell, "taskbar re-created", {std::to_string(kept) + (kept == 1 ? " icon kept" : " icons kept")}, {}});
+  PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+}
+
+void ShellStarts() {
+  TheJournal().Record({Kind::Shell, "started", {}, {}});
+  SetShellReady(true);
+  PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+}
+
 void PowerEvent(WPARAM event) {
   std::vector<HWND> windows = TheWindowManager().topLevels;
   for (HWND hwnd : windows) {

@@ -64,6 +64,13 @@ void LookAtNextPopupMenu(std::function<void(HMENU menu)> look);
 // icons are gone, and the new one posts "TaskbarCreated" to every top-level
 // window. With `nextAddFails`, the first Shell_NotifyIconA after it fails.
 void ShellRestarts(bool nextAddFails = false);
+// The taskbar is created anew for a new display scale (a remote-desktop
+// connection, a monitor plugged in): the icons stay, and "TaskbarCreated"
+// goes to every top-level window all the same.
+void DisplayScaleChanges();
+// The shell that was not ready (SetShellReady) starts its taskbar: it takes
+// icons from now on and posts "TaskbarCreated" to every top-level window.
+void ShellStarts();
 
 // The power manager's broadcast to every top-level window.
 void PowerEvent(WPARAM event);
