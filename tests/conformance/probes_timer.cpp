@@ -70,3 +70,13 @@ PROBE(timer, TimerGoesWithItsWindow) {
   CHECK(!PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
   CHECK(!KillTimer(hwnd, kTimer));
 }
+
+// The clock a program measures a wait with moves on as time passes.
+PROBE(timer, TickCountMovesOnAsTimePasses) {
+  const DWORD start = GetTickCount();
+  platform::LetTimePass(10 * kElapse);
+  const DWORD passed = GetTickCount() - start;
+  // The tick count moves in steps of up to a sixtieth of a second.
+  CHECK(passed >= 10 * kElapse - 20);
+  CHECK(passed < 100 * kElapse);
+}

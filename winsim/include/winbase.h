@@ -37,6 +37,8 @@ DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD dwErrCode);
 DWORD WINAPI GetCurrentThreadId(void);
 DWORD WINAPI GetCurrentProcessId(void);
+// Milliseconds on the simulated clock (winsim::PassTime).
+DWORD WINAPI GetTickCount(void);
 
 // Named objects: a name already taken by an object of the same kind opens
 // that object (GetLastError then reports ERROR_ALREADY_EXISTS); one taken by

@@ -229,6 +229,8 @@ void WINAPI PostQuitMessage(int nExitCode) {
   TheMessageQueue().quitCode = nExitCode;
 }
 
+DWORD WINAPI GetTickCount(void) { return TheMessageQueue().time; }
+
 // Timers with a window only: a timer procedure is not simulated. As in
 // Windows, an elapse below 10 ms counts as 10 ms, and setting a timer the
 // window already has starts it afresh.

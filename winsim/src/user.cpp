@@ -223,6 +223,15 @@ void DisplayScaleChanges() {
   PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
 }
 
+void ShellStops() {
+  NotificationArea& area = TheNotificationArea();
+  size_t gone = area.icons.size();
+  TheJournal().Record(
+      {Kind::Shell, "stopped", {std::to_string(gone) + (gone == 1 ? " icon gone" : " icons gone")}, {}});
+  area.icons.clear();
+  SetShellReady(false);
+}
+
 void ShellStarts() {
   TheJournal().Record({Kind::Shell, "started", {}, {}});
   SetShellReady(true);

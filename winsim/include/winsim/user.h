@@ -68,8 +68,12 @@ void ShellRestarts(bool nextAddFails = false);
 // connection, a monitor plugged in): the icons stay, and "TaskbarCreated"
 // goes to every top-level window all the same.
 void DisplayScaleChanges();
-// The shell that was not ready (SetShellReady) starts its taskbar: it takes
-// icons from now on and posts "TaskbarCreated" to every top-level window.
+// Explorer ends (it crashed, or is being restarted): its taskbar and the
+// icons on it are gone, and until user::ShellStarts no call reaches the shell
+// (SetShellReady(false)).
+void ShellStops();
+// The shell that was not ready starts its taskbar: it takes icons from now on
+// and posts "TaskbarCreated" to every top-level window.
 void ShellStarts();
 
 // The power manager's broadcast to every top-level window.
