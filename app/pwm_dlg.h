@@ -88,6 +88,15 @@ class C_PWM_SampleDlg : public CTrayDialog {
   UINT OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData);
   LRESULT OnStartupDone(WPARAM wParam, LPARAM lParam);
   LRESULT OnAnotherStart(WPARAM wParam, LPARAM lParam);
+  void OnTrayExit();
+  // Ends the program as Escape on the shown panel does: no device call, no
+  // save; the window takes its tray icon with it.
+  void EndProgram();
+
+  // "Start with Windows".
+  void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+  void OnTrayStartWithWindows();
+  void RepairStartWithWindows();
 
   DECLARE_MESSAGE_MAP()
 };

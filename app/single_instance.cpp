@@ -6,9 +6,11 @@ namespace {
 constexpr char kRunningCopyName[] = "Local\\R412_PWM_Utility";
 // The caption of the control panel (dialog 102).
 constexpr char kPanelTitle[] = "R412 PWM Control";
-// How long a second start waits for the running copy, at each of its two
-// steps: the end of its start-up, and its answer.
-constexpr DWORD kReachMilliseconds = 3000;
+// How long a second start waits for the running copy: for the end of its
+// start-up (the board's library may take a while to start), and for its
+// answer once it runs.
+constexpr DWORD kStartupMilliseconds = 30000;
+constexpr DWORD kAnswerMilliseconds = 3000;
 
 }  // namespace
 
@@ -27,14 +29,14 @@ RunningCopy::~RunningCopy() {
 // The running copy's process may take the foreground only when this one, the
 // start the user just made, lets it.
 void RunningCopy::ShowTheOtherCopy() const {
-  if (!m_bAnotherRuns || ::WaitForSingleObject(m_hEvent, kReachMilliseconds) != WAIT_OBJECT_0) return;
+  if (!m_bAnotherRuns || ::WaitForSingleObject(m_hEvent, kStartupMilliseconds) != WAIT_OBJECT_0) return;
   HWND panel = ::FindWindowA("#32770", kPanelTitle);
   if (!panel) return;
   DWORD process = 0;
   ::GetWindowThreadProcessId(panel, &process);
   ::AllowSetForegroundWindow(process);
   DWORD_PTR answer = 0;
-  ::SendMessageTimeoutA(panel, WM_ANOTHERSTART, 0, 0, SMTO_ABORTIFHUNG, kReachMilliseconds, &answer);
+  ::SendMessageTimeoutA(panel, WM_ANOTHERSTART, 0, 0, SMTO_ABORTIFHUNG, kAnswerMilliseconds, &answer);
 }
 
 void AnnounceRunningCopy() {

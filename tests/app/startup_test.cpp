@@ -228,6 +228,13 @@ const SecondStartRow kSecondStarts[] = {
       Window("shown", "R412 PWM Control"),
       Window("brought to the foreground", "R412 PWM Control")},
      "R412 PWM Control"},
+    {"running copy in the tray, its icon gone with Explorer",
+     {[] { user::ShellStops(); }},
+     {{Kind::Shell, "Shell_NotifyIconA", {"NIM_DELETE", "1"}, "0"},
+      {Kind::Shell, "Shell_NotifyIconA", {"NIM_MODIFY", "1"}, "0"},
+      Window("shown", "R412 PWM Control"),
+      Window("brought to the foreground", "R412 PWM Control")},
+     "R412 PWM Control"},
     {"running copy shown", {ShowPanel}, {Window("brought to the foreground", "R412 PWM Control")}, "R412 PWM Control"},
     {"running copy with the About box open",
      {ShowPanel, [] { user::ChooseSystemMenuItem(Panel(), IDM_ABOUTBOX); }},
@@ -251,7 +258,7 @@ TEST_P(SecondStartTest, ShowsTheRunningCopyAndEnds) {
     EXPECT_EQ(0u, winsim::OpenKernelHandles(second)) << "the second start left a handle open";
     // The running copy opened handles #1 and #2.
     EXPECT_SEQUENCE((std::vector<Entry>{ProcessCall(second, "CreateEventA", {kRunningCopy, "#3"}, "183"),
-                                        ProcessCall(second, "WaitForSingleObject", {"#3", "3000"}, "WAIT_OBJECT_0"),
+                                        ProcessCall(second, "WaitForSingleObject", {"#3", "30000"}, "WAIT_OBJECT_0"),
                                         ProcessCall(second, "AllowSetForegroundWindow", {"process 1"}, "1"),
                                         ProcessCall(second, "CloseHandle", {"#3"}, "1")}),
                     winsim::GetJournal().Only({Kind::Process}));
@@ -278,12 +285,12 @@ const UnreachableRow kUnreachable[] = {
     {"still starting",
      false,
      {ProcessCall(3, "CreateEventA", {kRunningCopy, "#2"}, "183"),
-      ProcessCall(3, "WaitForSingleObject", {"#2", "3000"}, "WAIT_TIMEOUT"),
+      ProcessCall(3, "WaitForSingleObject", {"#2", "30000"}, "WAIT_TIMEOUT"),
       ProcessCall(3, "CloseHandle", {"#2"}, "1")}},
     {"no panel to ask",
      true,
      {ProcessCall(3, "CreateEventA", {kRunningCopy, "#2"}, "183"),
-      ProcessCall(3, "WaitForSingleObject", {"#2", "3000"}, "WAIT_OBJECT_0"),
+      ProcessCall(3, "WaitForSingleObject", {"#2", "30000"}, "WAIT_OBJECT_0"),
       ProcessCall(3, "CloseHandle", {"#2"}, "1")}},
 };
 

@@ -39,7 +39,9 @@ std::string MenuText(HMENU menu, int position) {
   return text;
 }
 
-TEST_F(ModuleResources, TrayMenuHoldsTheFiveDutyPresetsAndATrailingSeparator) {
+// The five presets keep their ids and order; "Start with Windows" and "Exit"
+// follow, each after a separator.
+TEST_F(ModuleResources, TrayMenuHoldsTheDutyPresetsThenStartWithWindowsAndExit) {
   HMENU menu = LoadMenuW(GetModuleHandleA(nullptr), MAKEINTRESOURCEW(130));
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(GetMenuItemCount(menu), 1);
@@ -48,8 +50,15 @@ TEST_F(ModuleResources, TrayMenuHoldsTheFiveDutyPresetsAndATrailingSeparator) {
   ASSERT_NE(popup, nullptr);
 
   const MenuItemRow kExpected[] = {
-      {"Duty Cycle 0%", 32778, 0},  {"Duty Cycle 25%", 32779, 0},  {"Duty Cycle 50%", 32780, 0},
-      {"Duty Cycle 75%", 32781, 0}, {"Duty Cycle 100%", 32782, 0}, {"", 0, MF_SEPARATOR | MF_GRAYED | MF_DISABLED},
+      {"Duty Cycle 0%", 32778, 0},
+      {"Duty Cycle 25%", 32779, 0},
+      {"Duty Cycle 50%", 32780, 0},
+      {"Duty Cycle 75%", 32781, 0},
+      {"Duty Cycle 100%", 32782, 0},
+      {"", 0, MF_SEPARATOR | MF_GRAYED | MF_DISABLED},
+      {"Start with Windows", 32783, 0},
+      {"", 0, MF_SEPARATOR | MF_GRAYED | MF_DISABLED},
+      {"Exit", 32784, 0},
   };
   std::vector<std::string> expected, actual;
   for (const MenuItemRow& row : kExpected) expected.push_back(Describe(row));

@@ -63,7 +63,7 @@ bool Condense(const Entry& entry, std::map<std::string, std::vector<std::string>
 
 }  // namespace
 
-ProgramTest::ProgramTest() : FrameworkDesktopTest(R412_PROGRAM_RES_PATH, "R412_PWM_Utility.exe") {}
+ProgramTest::ProgramTest() : FrameworkDesktopTest(R412_PROGRAM_RES_PATH, kProgramPath) {}
 
 void RunProgram() {
   // The program's own application object is the one the entry point runs;

@@ -27,6 +27,10 @@ using testing_support::PanelSnapshot;
 using testing_support::RunWithSteps;
 using testing_support::Step;
 
+// Where the program runs from, as GetModuleFileName reports it: the path the
+// logon task names.
+constexpr char kProgramPath[] = "C:\\Program Files\\R412 PWM Control\\R412_PWM_Utility.exe";
+
 // A fresh desktop with the program's resources, and the end checks.
 class ProgramTest : public testing_support::FrameworkDesktopTest {
  protected:
