@@ -63,6 +63,9 @@ void RunHelperLoop(HWND window);
 // stands in front of the real one.
 bool SetShellReady(bool ready);
 
+// The Task Scheduler's service runs from now on (Wine starts it on demand).
+bool StartTaskService();
+
 // Time passes (the thread does nothing meanwhile): its timers fall due.
 void LetTimePass(UINT milliseconds);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "recording_dialog.h"
+#include "task_service.h"
 
 namespace platform {
 
@@ -253,6 +254,8 @@ bool SetShellReady(bool ready) {
                                    nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   return unreadyTaskbar != nullptr && FindWindowA("Shell_TrayWnd", nullptr) == unreadyTaskbar;
 }
+
+bool StartTaskService() { return testing_support::StartTaskService(); }
 
 void LetTimePass(UINT milliseconds) { Sleep(milliseconds); }
 

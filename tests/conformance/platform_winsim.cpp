@@ -6,6 +6,7 @@
 #include "probe.h"
 #include "recording_dialog.h"
 #include "winsim/environment.h"
+#include "winsim/tasks.h"
 #include "winsim/user.h"
 
 namespace platform {
@@ -75,6 +76,11 @@ void RunHelperLoop(HWND) {}
 
 bool SetShellReady(bool ready) {
   winsim::SetShellReady(ready);
+  return true;
+}
+
+bool StartTaskService() {
+  winsim::tasks::SetServiceRunning(true);
   return true;
 }
 
