@@ -43,9 +43,10 @@ void C_PWM_SampleDlg::OnPortListSelChange() {
 // A list dropping down selects, without a selection change, the first entry
 // that starts with its edit field's text. After typing into the field that
 // would leave the list on an entry the board is not using, so a list without
-// a selection opens on the entry in use.
+// a selection opens on the entry in use (with none, empty). The entry in use
+// does not come from the stored selection, which a save may have made -1.
 void C_PWM_SampleDlg::OnFreqListDropDown() {
-  if (m_freqList.GetCurSel() == CB_ERR) m_freqList.SetCurSel(m_nFreqIndex);
+  if (m_freqList.GetCurSel() == CB_ERR) m_freqList.SetCurSel(FreqSelectionInUse().value_or(-1));
 }
 
 void C_PWM_SampleDlg::OnPortListDropDown() {

@@ -55,7 +55,7 @@ void C_PWM_SampleDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_PWM_ENABLE, m_enableCheck);
   DDX_Control(pDX, IDC_PORT_LIST, m_portList);
   DDX_Text(pDX, IDC_CUSTOM_FREQ, m_strFreq);
-  DDV_MaxChars(pDX, m_strFreq, 5);
+  DDV_MaxChars(pDX, m_strFreq, kCustomFrequencyDigits);
 }
 
 std::optional<int> C_PWM_SampleDlg::PortNumberFromSelection(int selection) {
@@ -66,6 +66,13 @@ std::optional<int> C_PWM_SampleDlg::PortNumberFromSelection(int selection) {
 std::optional<int> C_PWM_SampleDlg::SelectionFromPortNumber(int port) {
   for (int selection = 0; selection < kPortCount; ++selection) {
     if (kPorts[selection].number == port) return selection;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> C_PWM_SampleDlg::SelectionFromPresetFrequency(int hertz) {
+  for (int selection = kCustomFrequency + 1; selection < kFrequencyCount; ++selection) {
+    if (kFrequencies[selection].hertz == hertz) return selection;
   }
   return std::nullopt;
 }
@@ -99,6 +106,15 @@ void C_PWM_SampleDlg::CollectStateFrom(int portSel) {
 void C_PWM_SampleDlg::UseStoredFrequency() {
   m_strFreq.Format("%d", m_nFreq);
   m_nAppliedFreq = m_nFreq;
+}
+
+// The frequency list's entry in use, which survives the list losing its
+// selection: "Customize" while the custom-frequency box is enabled (that pick
+// enables it, every other pick disables it), otherwise the preset of the
+// frequency the board gets.
+std::optional<int> C_PWM_SampleDlg::FreqSelectionInUse() {
+  if (GetDlgItem(IDC_CUSTOM_FREQ)->IsWindowEnabled()) return kCustomFrequency;
+  return SelectionFromPresetFrequency(m_nAppliedFreq);
 }
 
 void C_PWM_SampleDlg::SendToDevice() { ZETPWM(m_nPort, m_bEnable, m_nAppliedFreq, m_nDuty); }

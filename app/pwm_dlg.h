@@ -21,6 +21,9 @@ class C_PWM_SampleDlg : public CTrayDialog {
   // The other way: the list entry of a port number; none for a number the
   // list does not hold.
   static std::optional<int> SelectionFromPortNumber(int port);
+  // The frequency list's preset entry of a frequency; none for a frequency
+  // no preset has.
+  static std::optional<int> SelectionFromPresetFrequency(int hertz);
   // The duty label's text: "75%".
   static CString DutyText(int duty);
 
@@ -50,6 +53,7 @@ class C_PWM_SampleDlg : public CTrayDialog {
   void CollectStateFrom(int portSel);
   void SendToDevice();
   void UseStoredFrequency();
+  std::optional<int> FreqSelectionInUse();
   // Stores the state through the settings layer, "Port" being `portSel`.
   void SaveState(int portSel);
 

@@ -27,12 +27,7 @@ string(REGEX REPLACE ".*\"([0-9]+\\.[0-9]+\\.[0-9]+)\\.[0-9]+\".*" "\\1" R412_RE
 if(NOT R412_RELEASE_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
   message(FATAL_ERROR "No version \"a.b.c.d\" in R412_VERSION_TEXT of res/R412_PWM_Utility.rc")
 endif()
-if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  set(R412_RELEASE_PLATFORM win32)
-else()
-  set(R412_RELEASE_PLATFORM win64)
-endif()
-set(R412_RELEASE_NAME R412_PWM_Control-${R412_RELEASE_VERSION}-${R412_RELEASE_PLATFORM})
+set(R412_RELEASE_NAME R412_PWM_Control-${R412_RELEASE_VERSION}-${R412_WINDOWS_BUILD})
 
 function(r412_release_program target)
   # Stripped after every link; the debug link names the debug file, which a

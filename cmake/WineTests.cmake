@@ -1,15 +1,9 @@
 # Windows test programs run under Wine, in both Windows builds: labels "wine"
-# and the build's own, "win32" or "win64". Each build has its own Wine prefix
+# and the build's own, R412_WINDOWS_BUILD. Each build has its own Wine prefix
 # and runs its programs through its own loader (scripts/wine-run), so the
 # 32-bit build's tests run the 32-bit program with the 32-bit stand-in SDK.
 #
 # r412_add_wine_test(<name> <program> [argument]...)
-if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  set(R412_WINDOWS_BUILD win32)
-else()
-  set(R412_WINDOWS_BUILD win64)
-endif()
-
 function(r412_add_wine_test name)
   add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-run --${R412_WINDOWS_BUILD} ${ARGN})
   set_tests_properties(${name} PROPERTIES

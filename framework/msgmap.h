@@ -51,14 +51,6 @@ auto* Target(CCmdTarget* target) {
   return static_cast<typename MemberOf<decltype(F)>::Class*>(target);
 }
 
-// void OnCommand()
-template <auto F>
-bool Command(CCmdTarget* t, WPARAM, LPARAM, LRESULT* r) {
-  (Target<F>(t)->*F)();
-  *r = 0;
-  return true;
-}
-
 // void OnNotify(NMHDR*, LRESULT*)
 template <auto F>
 bool Notify(CCmdTarget* t, WPARAM, LPARAM lParam, LRESULT* r) {
@@ -74,7 +66,7 @@ bool Message(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
   return true;
 }
 
-// void OnXxx(): WM_DESTROY, WM_PAINT, WM_CLOSE
+// void OnXxx(): commands, control notifications, WM_DESTROY, WM_PAINT, WM_CLOSE
 template <auto F>
 bool Void(CCmdTarget* t, WPARAM, LPARAM, LRESULT* r) {
   (Target<F>(t)->*F)();
@@ -173,9 +165,9 @@ bool InitMenuPopup(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
 
 // Menu commands and control notifications: void handler().
 #define ON_COMMAND(id, memberFxn) \
-  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), &afx::Command<memberFxn>},
+  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), &afx::Void<memberFxn>},
 #define ON_CONTROL(code, id, memberFxn) \
-  {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), &afx::Command<memberFxn>},
+  {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), &afx::Void<memberFxn>},
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
 #define ON_CBN_DROPDOWN(id, memberFxn) ON_CONTROL(CBN_DROPDOWN, id, memberFxn)

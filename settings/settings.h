@@ -27,7 +27,9 @@ struct StoredSettings {
 constexpr StoredSettings kDefaultSettings = {6, 7, 200, 50};
 // What a start can use, from lowest to highest: a port list index, and a
 // frequency the five-digit box can show. "FreqID" and "Value" take any
-// number; the list and the slider cope with one outside theirs.
+// number; the list and the slider cope with one outside theirs. The panel's
+// tables (app/pwm_tables.h) are checked against these and the defaults when
+// the program compiles.
 constexpr StoredSettings kLowestSettings = {0, INT_MIN, 0, INT_MIN};
 constexpr StoredSettings kHighestSettings = {7, INT_MAX, 99999, INT_MAX};
 

@@ -18,11 +18,6 @@
 namespace program_test {
 namespace {
 
-using testing_support::RowName;
-using winsim::Entry;
-using winsim::Kind;
-namespace user = winsim::user;
-
 struct DutyCase {
   const char* name;
   StoredSettings stored;

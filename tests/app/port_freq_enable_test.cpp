@@ -17,11 +17,6 @@
 namespace program_test {
 namespace {
 
-using testing_support::RowName;
-using winsim::Entry;
-using winsim::Kind;
-namespace user = winsim::user;
-
 struct ControlCase {
   const char* name;
   StoredSettings stored;
@@ -56,6 +51,18 @@ void SelectAllAndPaste(const std::string& text) {
 void TypeIntoList(int list, const std::string& text) {
   SendMessageA(ComboEdit(list), EM_SETSEL, 0, -1);
   user::Type(ComboEdit(list), text);
+}
+
+// F4 drops the list down, and closes it again.
+Step PressF4(int list) {
+  return [=] { user::PressKey(ComboEdit(list), VK_F4); };
+}
+// What the list shows: its selection and its text.
+Step Shows(int list, int selection, const std::string& text) {
+  return [=] {
+    EXPECT_EQ(selection, Selection(list));
+    EXPECT_EQ(text, Text(list));
+  };
 }
 
 //                            port  freq  box     box enabled  slider label  preset     PWM   followers
@@ -197,6 +204,38 @@ const ControlCase kCases[] = {
       [] { user::Click(Item(IDC_DUTY_75)); }},
      {Call(14, 1, 200, 75), Save(6, 7, 200, 75)},
      {6, 7, "200", false, 75, "75%", 3, true, 9}},
+    // A save after the typing stores the port in use, and -1 for the
+    // frequency list; either list still opens on the entry in use: the
+    // frequency list on "Customize" while that is in use, whatever the
+    // frequency, and empty when no entry is in use.
+    {"PortListDroppedAfterASaveOpensOnThePortInUse",
+     {4, 7, 200, 37},
+     {[] { TypeIntoList(IDC_PORT_LIST, "Port 1"); }, [] { user::Click(Item(IDC_DUTY_75)); }},
+     {PressF4(IDC_PORT_LIST), Shows(IDC_PORT_LIST, 4, "Port 5"), PressF4(IDC_PORT_LIST),
+      [] { user::Click(Item(IDC_DUTY_25)); }},
+     {Call(5, 1, 200, 25), Save(4, 7, 200, 25)},
+     {4, 7, "200", false, 25, "25%", 1, true, 9}},
+    {"FrequencyListDroppedAfterASaveOpensOnThePresetInUse",
+     {6, 5, 1000, 37},
+     {[] { TypeIntoList(IDC_FREQ_LIST, "2"); }, [] { user::Click(Item(IDC_DUTY_75)); }},
+     {PressF4(IDC_FREQ_LIST), Shows(IDC_FREQ_LIST, 5, "1 KHz"), PressF4(IDC_FREQ_LIST),
+      [] { user::Click(Item(IDC_DUTY_25)); }},
+     {Call(14, 1, 1000, 25), Save(6, 5, 1000, 25)},
+     {6, 5, "1000", false, 25, "25%", 1, true, 9}},
+    {"FrequencyListDroppedAfterASaveOpensOnCustomizeInUse",
+     {6, 0, 200, 37},
+     {[] { TypeIntoList(IDC_FREQ_LIST, "2"); }, [] { user::Click(Item(IDC_DUTY_75)); }},
+     {PressF4(IDC_FREQ_LIST), Shows(IDC_FREQ_LIST, 0, "Customize"), PressF4(IDC_FREQ_LIST),
+      [] { user::Click(Item(IDC_DUTY_25)); }},
+     {Call(14, 1, 200, 25), Save(6, 0, 200, 25)},
+     {6, 0, "200", true, 25, "25%", 1, true, 9}},
+    {"FrequencyListWithNoEntryInUseOpensEmpty",
+     {6, 12, 300, 37},
+     {[] { TypeIntoList(IDC_FREQ_LIST, "1"); }},
+     {PressF4(IDC_FREQ_LIST), Shows(IDC_FREQ_LIST, -1, ""), PressF4(IDC_FREQ_LIST),
+      [] { user::Click(Item(IDC_DUTY_25)); }},
+     {Call(14, 1, 300, 25), Save(6, -1, 300, 25)},
+     {6, -1, "300", false, 25, "25%", 1, true, 9}},
     // Typing into a dropped-down list moves its selection to the first
     // entry the text starts with, without a selection change; each move is
     // sent as an arrow key's would be.

@@ -13,11 +13,6 @@
 namespace program_test {
 namespace {
 
-using testing_support::RowName;
-using winsim::Entry;
-using winsim::Kind;
-namespace user = winsim::user;
-
 Entry PanelWindow(const char* what) { return {Kind::Window, what, {"R412 PWM Control"}, {}}; }
 const Entry kShown = PanelWindow("shown");
 const Entry kHidden = PanelWindow("hidden");

@@ -85,6 +85,10 @@ std::vector<WORD> BuildTemplate(DWORD style, const char* title, const std::vecto
   return out;
 }
 
+void Type(HWND control, const std::string& characters) {
+  for (char c : characters) SendMessageA(control, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
 ProbeDialog::ProbeDialog(const std::vector<WORD>& words) : hwnd_(nullptr) {
   INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
   InitCommonControlsEx(&classes);

@@ -1,6 +1,6 @@
 // What the probes share: dialogs built in memory from a DLGTEMPLATEEX, run on
 // the tests' recording dialog procedure (recording_dialog.h), which writes the
-// notifications they receive as readable lines.
+// notifications they receive as readable lines; and typing into a control.
 #pragma once
 
 #include <windows.h>
@@ -54,5 +54,8 @@ class ProbeDialog {
  private:
   HWND hwnd_;
 };
+
+// Characters as the keyboard gives them to the focused control: WM_CHAR each.
+void Type(HWND control, const std::string& characters);
 
 }  // namespace probe

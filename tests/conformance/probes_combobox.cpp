@@ -45,10 +45,6 @@ void PressKey(HWND edit, UINT key) {
   SendMessageA(edit, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
 }
 
-void Type(HWND edit, const char* text) {
-  for (const char* ch = text; *ch; ++ch) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*ch), 1);
-}
-
 // The state as the recording shows it.
 std::string Shows(int selection, const std::string& text) {
   return " [sel " + std::to_string(selection) + ", text '" + text + "']";
@@ -150,7 +146,7 @@ PROBE(combobox, TypingIntoTheEditFieldDropsTheSelection) {
     HWND edit = list.FocusedOn(1);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     probe::StartRecording([&list] { return list.State(); });
-    Type(edit, c.typed);
+    probe::Type(edit, c.typed);
     probe::Pump();
     CHECK_EQ(c.selection, list.Selection());
     CHECK_EQ(std::string(c.typed), probe::TextOf(list.combo));
@@ -228,7 +224,7 @@ PROBE(combobox, DroppingTheListSelectsTheItemItsEditFieldNames) {
     Combo list;
     HWND edit = list.FocusedOn(2);
     SendMessageA(edit, EM_SETSEL, 0, -1);
-    Type(edit, c.typed);
+    probe::Type(edit, c.typed);
     probe::Pump();
     probe::StartRecording([&list] { return list.State(); });
     PressKey(edit, VK_F4);
@@ -263,7 +259,7 @@ PROBE(combobox, TheListOpensOnTheItemSelectedWhenItDropsDown) {
     probe::CaseScope scope(c.name);
     Combo list;
     HWND edit = list.FocusedOn(CB_ERR);
-    Type(edit, "Port 1");
+    probe::Type(edit, "Port 1");
     probe::Pump();
     HWND combo = list.combo;
     int selected = c.selected;
@@ -354,7 +350,7 @@ PROBE(combobox, TheListSelectsTheWholeTextWhenItSetsTheText) {
       {"Down", [&] { PressKey(edit, VK_DOWN); }, "0-6"},
       {"F4, dropping the list down", [&] { PressKey(edit, VK_F4); }, "0-6"},
       {"Up in the dropped-down list", [&] { PressKey(edit, VK_UP); }, "0-6"},
-      {"a character typed into the dropped-down list", [&] { Type(edit, "P"); }, "4-4"},
+      {"a character typed into the dropped-down list", [&] { probe::Type(edit, "P"); }, "4-4"},
   };
   std::vector<std::string> expected, seen;
   for (const Step& step : kSteps) {

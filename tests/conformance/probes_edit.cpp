@@ -21,10 +21,6 @@ std::vector<WORD> EditDialog(DWORD editStyle) {
 
 std::string Text(const char* text) { return std::string("text '") + text + "'"; }
 
-void Type(HWND edit, const std::string& characters) {
-  for (char c : characters) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
-}
-
 }  // namespace
 
 PROBE(edit, SetTextNotifiesBeforeItReturns) {
@@ -68,7 +64,7 @@ PROBE(edit, LimitBindsTypingButNotSetText) {
   SetFocus(edit);
   SendMessageA(edit, EM_LIMITTEXT, 3, 0);
   probe::StartRecording([edit] { return "text '" + probe::TextOf(edit) + "'"; });
-  Type(edit, "12345");
+  probe::Type(edit, "12345");
   CHECK_EQ(std::string("123"), probe::TextOf(edit));
   CHECK_SEQUENCE((std::vector<std::string>{
                      "EN_UPDATE 1025 [text '1']",
@@ -91,9 +87,9 @@ PROBE(edit, LimitBindsTypingButNotSetText) {
   CHECK_EQ(std::string("123456"), probe::TextOf(edit));
   // Over the limit already: a typed digit is refused, a backspace is not.
   SendMessageA(edit, EM_SETSEL, 6, 6);
-  Type(edit, "7");
+  probe::Type(edit, "7");
   CHECK_EQ(std::string("123456"), probe::TextOf(edit));
-  Type(edit, "\b");
+  probe::Type(edit, "\b");
   CHECK_EQ(std::string("12345"), probe::TextOf(edit));
 }
 
@@ -113,7 +109,7 @@ PROBE(edit, NumberEditRefusesLetters) {
     probe::ProbeDialog dialog(EditDialog(kNumberEditStyle));
     HWND edit = dialog.Item(kEditId);
     SetFocus(edit);
-    Type(edit, c.typed);
+    probe::Type(edit, c.typed);
     CHECK_EQ(std::string(c.text), probe::TextOf(edit));
   }
 }

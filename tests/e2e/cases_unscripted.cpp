@@ -160,6 +160,30 @@ Case PortListDroppedAfterTyping() {
           }};
 }
 
+// A save after typing into the frequency list stores it without a selection;
+// the list still drops down on the entry in use, here "Customize", although
+// its frequency is also a preset's.
+Case FrequencyListDroppedAfterASave() {
+  return {
+      "unscripted",
+      "a frequency list dropped down after a save opens on the entry in use",
+      StoredSettings{6, 0, 200, 37},
+      {
+          {"start", StartProgram(), StartCalls(3, "ZETPWM 14 1 200 37"), {Hidden()}},
+          {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
+          {"the frequency list's text selected", SelectAll(IDC_FREQ_LIST), {}, {}},
+          {"\"2\" typed over it", TypeIntoList(IDC_FREQ_LIST, "2"), {}, {Selection(IDC_FREQ_LIST, -1)}},
+          {"75%", Click(IDC_DUTY_75), {"ZETPWM 14 1 200 75"}, {Checked(IDC_DUTY_75)}, StoredSettings{6, -1, 200, 75}},
+          {"F4: the list drops down",
+           Key(IDC_FREQ_LIST, VK_F4),
+           {},
+           {Selection(IDC_FREQ_LIST, 0), Text(IDC_FREQ_LIST, "Customize")}},
+          {"F4: the list closes", Key(IDC_FREQ_LIST, VK_F4), {}, {Steady(Selection(IDC_FREQ_LIST, 0))}},
+          {"25%", Click(IDC_DUTY_25), {"ZETPWM 14 1 200 25"}, {Checked(IDC_DUTY_25)}, StoredSettings{6, 0, 200, 25}},
+          {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
+      }};
+}
+
 }  // namespace
 
 std::vector<Case> UnscriptedCases() {
@@ -177,6 +201,7 @@ std::vector<Case> UnscriptedCases() {
                                "ZETPWM 14 1 200 37", {6, 7, "200", false, 37, "37%", kNoPreset, true, 9}),
       TypedPortTextThenRestart(),
       PortListDroppedAfterTyping(),
+      FrequencyListDroppedAfterASave(),
   };
 }
 

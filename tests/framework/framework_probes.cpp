@@ -9,6 +9,7 @@
 
 #include "framework.h"
 #include "probe.h"
+#include "probe_window.h"
 #include "test_dialog.h"
 
 namespace {
@@ -37,12 +38,6 @@ class Deadline {
   UINT_PTR timer_;
 };
 
-std::string TextOf(HWND window) {
-  char text[256] = "";
-  ::GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
 bool Checked(const TestDialog& dialog, int id) {
   return ::SendMessageA(dialog.Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
@@ -51,11 +46,6 @@ void Step(TestDialog& dialog, WPARAM step) { dialog.PostMessage(WM_TEST_MESSAGE,
 
 // Keys as the user presses them on the dialog.
 void PressKey(TestDialog& dialog, UINT key) { dialog.PostMessage(WM_KEYDOWN, key, 1); }
-
-void Type(HWND edit, const char* text) {
-  ::SendMessageA(edit, EM_SETSEL, 0, -1);
-  for (const char* c = text; *c; ++c) ::SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(*c), 1);
-}
 
 const std::vector<std::string> kStart = {"OnCreate", "OnInitDialog", "exchange to the controls", "OnInitDialog end",
                                          "OnTestMessage 1 0"};
@@ -89,7 +79,7 @@ HWND FindMessageBox(HWND dialog) {
 
 bool HasChildWithText(HWND window, const std::string& text) {
   for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-    if (TextOf(child) == text) return true;
+    if (probe::TextOf(child) == text) return true;
   }
   return false;
 }
@@ -107,11 +97,12 @@ PROBE(framework, EnterTakesTheChangesIntoTheMembers) {
   dialog.m_onTestMessage = [](TestDialog& d, WPARAM) {
     CHECK(d.IsWindowVisible() != FALSE);
     CHECK(!Checked(d, IDC_RADIO_A) && Checked(d, IDC_RADIO_B) && !Checked(d, IDC_RADIO_C));
-    CHECK_EQ(std::string("42"), TextOf(d.Item(IDC_EDIT)));
+    CHECK_EQ(std::string("42"), probe::TextOf(d.Item(IDC_EDIT)));
     CHECK_EQ(5, ::SendMessageA(d.Item(IDC_EDIT), EM_GETLIMITTEXT, 0, 0));
     ::SendMessageA(d.Item(IDC_RADIO_C), BM_CLICK, 0, 0);
     ::SendMessageA(d.Item(IDC_CHECK), BM_CLICK, 0, 0);
-    Type(d.Item(IDC_EDIT), "75");
+    ::SendMessageA(d.Item(IDC_EDIT), EM_SETSEL, 0, -1);
+    probe::Type(d.Item(IDC_EDIT), "75");
     PressKey(d, VK_RETURN);
   };
 
@@ -167,7 +158,7 @@ PROBE(framework, EnterIsRefusedWhileTheTextIsTooLong) {
         if (!box) break;
         boxSeen = true;
         CHECK(HasChildWithText(box, "Enter no more than 5 characters."));
-        CHECK_EQ(std::string(theApp.m_pszAppName), TextOf(box));
+        CHECK_EQ(std::string(theApp.m_pszAppName), probe::TextOf(box));
         ::PostMessageA(box, WM_COMMAND, IDOK, 0);
         Step(d, 3);
         break;

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <map>
-#include <sstream>
 
 #include "pwm_app.h"
 #include "resource.h"
@@ -12,21 +11,12 @@
 
 namespace program_test {
 
-using winsim::Entry;
-using winsim::Kind;
-
 namespace {
 
 const std::string kKeyPath = std::string("HKCU\\") + kSettingsKey;
 
-std::string Hex(DWORD value) {
-  std::ostringstream hex;
-  hex << "0x" << std::hex << std::uppercase << value;
-  return hex.str();
-}
-
 // The access the settings store asks for.
-const std::string kAccess = Hex(KEY_READ | KEY_WRITE);
+const std::string kAccess = winsim::Hex(KEY_READ | KEY_WRITE);
 
 // Folds one registry entry into the condensed view; false for an entry the
 // view does not know, which then appears as it is. `writes` holds, for each

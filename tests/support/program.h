@@ -18,14 +18,19 @@
 #include "settings_key.h"
 #include "steps.h"
 #include "winsim/journal.h"
+#include "winsim/user.h"
 
 namespace program_test {
 
 using testing_support::Ending;
 using testing_support::kNoPreset;
 using testing_support::PanelSnapshot;
+using testing_support::RowName;
 using testing_support::RunWithSteps;
 using testing_support::Step;
+using winsim::Entry;
+using winsim::Kind;
+namespace user = winsim::user;
 
 // Where the program runs from, as GetModuleFileName reports it: the path the
 // logon task names.

@@ -13,11 +13,7 @@ struct ButtonData : ControlData {
   bool pushed = false;
 };
 
-ButtonData& DataOf(HWND hwnd) {
-  Window& window = WindowOrDie(hwnd, "button");
-  if (!window.control) window.control = std::make_unique<ButtonData>();
-  return static_cast<ButtonData&>(*window.control);
-}
+ButtonData& DataOf(HWND hwnd) { return ControlDataOf<ButtonData>(hwnd, "button"); }
 
 DWORD TypeOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & BS_TYPEMASK; }
 

@@ -16,7 +16,6 @@ namespace {
 
 void AddSystemClass(const char* name, WNDPROC proc, int wndExtra) {
   WNDCLASSA wc{};
-  wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
   wc.lpfnWndProc = proc;
   wc.cbWndExtra = wndExtra;
   wc.lpszClassName = name;
@@ -50,32 +49,10 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
   auto windowClass = std::make_unique<WindowClass>();
   windowClass->name = wc->lpszClassName;
   windowClass->proc = wc->lpfnWndProc;
-  windowClass->style = wc->style;
   windowClass->wndExtra = wc->cbWndExtra;
-  windowClass->instance = wc->hInstance;
   windowClass->icon = wc->hIcon;
   classes[key] = std::move(windowClass);
   return static_cast<ATOM>(0xC000 + classes.size());
-}
-
-ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
-  if (!wc || wc->cbSize != sizeof(WNDCLASSEXA)) return 0;
-  WNDCLASSA plain{wc->style, wc->lpfnWndProc, wc->cbClsExtra,    wc->cbWndExtra,   wc->hInstance,
-                  wc->hIcon, wc->hCursor,     wc->hbrBackground, wc->lpszMenuName, wc->lpszClassName};
-  return RegisterClassA(&plain);
-}
-
-BOOL WINAPI GetClassInfoA(HINSTANCE, LPCSTR lpClassName, LPWNDCLASSA lpWndClass) {
-  const auto& classes = TheWindowManager().classes;
-  auto it = classes.find(Upper(lpClassName ? lpClassName : ""));
-  if (it == classes.end()) return FALSE;
-  std::memset(lpWndClass, 0, sizeof(*lpWndClass));
-  lpWndClass->lpfnWndProc = it->second->proc;
-  lpWndClass->style = it->second->style;
-  lpWndClass->cbWndExtra = it->second->wndExtra;
-  lpWndClass->hInstance = it->second->instance;
-  lpWndClass->lpszClassName = lpClassName;
-  return TRUE;
 }
 
 int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {

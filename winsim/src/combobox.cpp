@@ -2,7 +2,6 @@
 // and an edit field (a child edit control, id 1001) the user can type into.
 // The orders of notifications are those measured under Wine 8.
 #include <algorithm>
-#include <cstring>
 
 #include "controls.h"
 #include "text.h"
@@ -13,6 +12,9 @@ using namespace winsim;
 namespace {
 
 constexpr int kEditId = 1001;
+// The combo box messages (CB_*); those not handled below are not simulated.
+constexpr UINT kFirstComboMessage = 0x0140;
+constexpr UINT kLastComboMessage = 0x0165;
 
 struct ComboData : ControlData {
   std::vector<std::string> items;
@@ -22,11 +24,7 @@ struct ComboData : ControlData {
   HWND edit = nullptr;
 };
 
-ComboData& DataOf(HWND hwnd) {
-  Window& window = WindowOrDie(hwnd, "combo box");
-  if (!window.control) window.control = std::make_unique<ComboData>();
-  return static_cast<ComboData&>(*window.control);
-}
+ComboData& DataOf(HWND hwnd) { return ControlDataOf<ComboData>(hwnd, "combo box"); }
 
 // The edit field's text; an edit inside a combo box does not notify for it.
 void SetEditText(HWND hwnd, const std::string& text) {
@@ -57,13 +55,10 @@ void Select(HWND hwnd, int index) {
   if (data.edit && GetFocus() == data.edit) SendMessageA(data.edit, EM_SETSEL, 0, -1);
 }
 
-int Find(const ComboData& data, WPARAM start, const char* text, bool exact) {
-  if (!text) return CB_ERR;
+// The first item that is the text (`exact`) or starts with it, in any case.
+int Find(const ComboData& data, const std::string& text, bool exact) {
   std::string wanted = Upper(text);
-  size_t count = data.items.size();
-  size_t first = static_cast<int>(start) < 0 || start >= count ? 0 : static_cast<size_t>(start) + 1;
-  for (size_t i = 0; i < count; ++i) {
-    size_t index = (first + i) % count;
+  for (size_t index = 0; index < data.items.size(); ++index) {
     std::string item = Upper(data.items[index]);
     if (exact ? item == wanted : item.compare(0, wanted.size(), wanted) == 0) return static_cast<int>(index);
   }
@@ -74,7 +69,7 @@ int Find(const ComboData& data, WPARAM start, const char* text, bool exact) {
 // CB_ERR without text.
 int NamedItem(HWND hwnd) {
   std::string text = EditText(hwnd);
-  return text.empty() ? CB_ERR : Find(DataOf(hwnd), static_cast<WPARAM>(-1), text.c_str(), false);
+  return text.empty() ? CB_ERR : Find(DataOf(hwnd), text, false);
 }
 
 // Dropping the list down, after CBN_DROPDOWN, selects the first item that
@@ -134,7 +129,7 @@ void OnKeyDown(HWND hwnd, WPARAM key) {
       if (data.selection >= 0) {
         next = std::clamp(data.selection + step, 0, count - 1);
       } else {
-        int named = Find(data, static_cast<WPARAM>(-1), EditText(hwnd).c_str(), true);
+        int named = Find(data, EditText(hwnd), true);
         next = named != CB_ERR ? named : std::clamp(data.caret, 0, count - 1);
       }
       SelectSilently(hwnd, next);
@@ -202,45 +197,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       data.items.emplace_back(lParam ? reinterpret_cast<const char*>(lParam) : "");
       return static_cast<LRESULT>(data.items.size() - 1);
     }
-    case CB_INSERTSTRING: {
-      ComboData& data = DataOf(hwnd);
-      auto index = static_cast<int>(wParam);
-      if (index < 0 || index > static_cast<int>(data.items.size())) index = static_cast<int>(data.items.size());
-      data.items.insert(data.items.begin() + index, lParam ? reinterpret_cast<const char*>(lParam) : "");
-      if (data.selection >= index) ++data.selection;
-      return index;
-    }
-    case CB_DELETESTRING: {
-      ComboData& data = DataOf(hwnd);
-      auto index = static_cast<int>(wParam);
-      if (index < 0 || index >= static_cast<int>(data.items.size())) return CB_ERR;
-      data.items.erase(data.items.begin() + index);
-      if (data.selection == index) data.selection = CB_ERR;
-      if (data.selection > index) --data.selection;
-      return static_cast<LRESULT>(data.items.size());
-    }
-    case CB_RESETCONTENT:
-      DataOf(hwnd).items.clear();
-      DataOf(hwnd).caret = 0;
-      Select(hwnd, CB_ERR);
-      return CB_OKAY;
     case CB_GETCOUNT: return static_cast<LRESULT>(DataOf(hwnd).items.size());
-    case CB_GETLBTEXTLEN:
-    case CB_GETLBTEXT: {
-      ComboData& data = DataOf(hwnd);
-      auto index = static_cast<int>(wParam);
-      if (index < 0 || index >= static_cast<int>(data.items.size())) return CB_ERR;
-      const std::string& item = data.items[static_cast<size_t>(index)];
-      if (message == CB_GETLBTEXT) std::memcpy(reinterpret_cast<char*>(lParam), item.c_str(), item.size() + 1);
-      return static_cast<LRESULT>(item.size());
-    }
-    case CB_FINDSTRING: return Find(DataOf(hwnd), wParam, reinterpret_cast<const char*>(lParam), false);
-    case CB_FINDSTRINGEXACT: return Find(DataOf(hwnd), wParam, reinterpret_cast<const char*>(lParam), true);
-    case CB_SELECTSTRING: {
-      int index = Find(DataOf(hwnd), wParam, reinterpret_cast<const char*>(lParam), false);
-      if (index != CB_ERR) Select(hwnd, index);
-      return index;
-    }
     case CB_SETCURSEL: {
       // -1 clears the selection and the edit field; another index outside
       // the list changes nothing (measured under Wine). Either way: CB_ERR.
@@ -294,6 +251,9 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (message == ComboPickMessage()) {
         PickFromList(hwnd, static_cast<int>(wParam));
         return 0;
+      }
+      if (message >= kFirstComboMessage && message <= kLastComboMessage) {
+        Fatal("combo box message " + std::to_string(message) + " is not simulated");
       }
       return DefWindowProcA(hwnd, message, wParam, lParam);
   }

@@ -338,16 +338,6 @@ HWND WINAPI GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
   return hCtl;
 }
 
-BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect) {
-  if (!IsDialogWindow(hDlg) || !lpRect) return FALSE;
-  DialogInfo& info = InfoOf(hDlg);
-  lpRect->left = Scale(lpRect->left, info.baseUnitX, 4);
-  lpRect->right = Scale(lpRect->right, info.baseUnitX, 4);
-  lpRect->top = Scale(lpRect->top, info.baseUnitY, 8);
-  lpRect->bottom = Scale(lpRect->bottom, info.baseUnitY, 8);
-  return TRUE;
-}
-
 LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(kSystemBaseX, kSystemBaseY); }
 
 // The user answers every message box with its first button.

@@ -22,11 +22,7 @@ struct EditData : ControlData {
   size_t limit = 30000;
 };
 
-EditData& DataOf(HWND hwnd) {
-  Window& window = WindowOrDie(hwnd, "edit");
-  if (!window.control) window.control = std::make_unique<EditData>();
-  return static_cast<EditData&>(*window.control);
-}
+EditData& DataOf(HWND hwnd) { return ControlDataOf<EditData>(hwnd, "edit"); }
 
 std::string& TextOf(HWND hwnd) { return WindowOrDie(hwnd, "edit").text; }
 

@@ -1,8 +1,15 @@
 #include "winsim/journal.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace winsim {
+
+std::string Hex(std::uint32_t value) {
+  std::ostringstream hex;
+  hex << "0x" << std::hex << std::uppercase << value;
+  return hex.str();
+}
 
 bool operator==(const Entry& a, const Entry& b) {
   return a.kind == b.kind && a.call == b.call && a.arguments == b.arguments && a.result == b.result;

@@ -145,10 +145,6 @@ HMENU WINAPI LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName) {
   return menu;
 }
 
-HMENU WINAPI LoadMenuA(HINSTANCE hInstance, LPCSTR lpMenuName) {
-  return LoadMenuW(hInstance, reinterpret_cast<LPCWSTR>(lpMenuName));
-}
-
 BOOL WINAPI DestroyMenu(HMENU hMenu) {
   if (!MenuOf(hMenu)) return FALSE;
   DestroyRecursively(hMenu);

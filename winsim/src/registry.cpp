@@ -53,12 +53,6 @@ std::string Handle(HKEY key) {
   return it == TheRegistry().openKeys.end() ? "(not open)" : "#" + std::to_string(it->second.ordinal);
 }
 
-std::string Hex(DWORD value) {
-  std::ostringstream hex;
-  hex << "0x" << std::hex << std::uppercase << value;
-  return hex.str();
-}
-
 LSTATUS Recorded(const std::string& call, std::vector<std::string> arguments, LSTATUS result) {
   TheJournal().Record({Kind::Registry, call, std::move(arguments), std::to_string(result)});
   return result;
@@ -279,14 +273,6 @@ LSTATUS WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType
   }
   key->values[Upper(name)] = value;
   return result(ERROR_SUCCESS);
-}
-
-LSTATUS WINAPI RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
-  OpenKey* open = nullptr;
-  auto key = KeyOf(hKey, &open);
-  if (!key) return ERROR_INVALID_HANDLE;
-  if (open && !(open->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-  return key->values.erase(Upper(lpValueName ? lpValueName : "")) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }
 
 LSTATUS WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {

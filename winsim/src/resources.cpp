@@ -42,11 +42,6 @@ ResourceName FromNarrow(const char* text) {
   return result;
 }
 
-ResourceName FromWide(const char16_t* text) {
-  if (IS_INTRESOURCE(text)) return FromNarrow(reinterpret_cast<const char*>(text));
-  return FromNarrow(NarrowFromUtf16(text).c_str());
-}
-
 bool Same(const ResourceName& wanted, WORD id, const std::string& name) {
   if (wanted.isId) return name.empty() && id == wanted.id;
   return !name.empty() && Upper(name) == wanted.name;
@@ -138,11 +133,6 @@ HRSRC WINAPI FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType) {
   return Find(FromNarrow(lpName), FromNarrow(lpType));
 }
 
-HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
-  if (hModule && hModule != kModule) return nullptr;
-  return Find(FromWide(lpName), FromWide(lpType));
-}
-
 HGLOBAL WINAPI LoadResource(HMODULE, HRSRC hResInfo) {
   const Resource* resource = EntryOf(hResInfo);
   return resource ? const_cast<unsigned char*>(resource->data.data()) : nullptr;
@@ -154,8 +144,6 @@ DWORD WINAPI SizeofResource(HMODULE, HRSRC hResInfo) {
   const Resource* resource = EntryOf(hResInfo);
   return resource ? static_cast<DWORD>(resource->data.size()) : 0;
 }
-
-BOOL WINAPI FreeResource(HGLOBAL) { return FALSE; }
 
 // A string table block holds 16 strings, each its length and its UTF-16
 // characters; an absent string has length 0.
@@ -198,7 +186,5 @@ HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
   if (!IS_INTRESOURCE(lpIconName)) return nullptr;
   return LoadIconW(hInstance, reinterpret_cast<LPCWSTR>(lpIconName));
 }
-
-BOOL WINAPI DestroyIcon(HICON hIcon) { return TheIconTable().icons.count(hIcon) ? TRUE : FALSE; }
 
 }  // extern "C"

@@ -11,11 +11,7 @@ struct StaticData : ControlData {
   HICON icon = nullptr;
 };
 
-StaticData& DataOf(HWND hwnd) {
-  Window& window = WindowOrDie(hwnd, "static");
-  if (!window.control) window.control = std::make_unique<StaticData>();
-  return static_cast<StaticData&>(*window.control);
-}
+StaticData& DataOf(HWND hwnd) { return ControlDataOf<StaticData>(hwnd, "static"); }
 
 bool IsIconStatic(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_ICON; }
 }  // namespace

@@ -9,9 +9,8 @@ namespace winsim {
 // without case.
 std::string Upper(const std::string& text);
 
-// UTF-16 text (resources, wide API arguments) as the narrow text the ANSI
+// UTF-16 text (resources) as the narrow text the ANSI
 // functions hand out: Latin-1 characters as they are, others as '?'.
 std::string NarrowFromUtf16(const char16_t* text, size_t length);
-std::string NarrowFromUtf16(const char16_t* text);  // zero-terminated
 
 }  // namespace winsim

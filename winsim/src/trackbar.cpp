@@ -26,11 +26,7 @@ struct TrackbarData : ControlData {
   bool paging = false;
 };
 
-TrackbarData& DataOf(HWND hwnd) {
-  Window& window = WindowOrDie(hwnd, "trackbar");
-  if (!window.control) window.control = std::make_unique<TrackbarData>();
-  return static_cast<TrackbarData&>(*window.control);
-}
+TrackbarData& DataOf(HWND hwnd) { return ControlDataOf<TrackbarData>(hwnd, "trackbar"); }
 
 LONG Clamp(const TrackbarData& data, LONG pos) { return std::clamp(pos, data.min, std::max(data.min, data.max)); }
 

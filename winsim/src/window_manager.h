@@ -30,9 +30,7 @@ struct ControlData {
 struct WindowClass {
   std::string name;
   WNDPROC proc = nullptr;
-  UINT style = 0;
   int wndExtra = 0;
-  HINSTANCE instance = nullptr;
   HICON icon = nullptr;
 };
 
@@ -97,5 +95,14 @@ BOOL ChangeVisibility(HWND hwnd, int command, bool tellWindow);
 void NotifyParent(HWND control, UINT code);
 // The window's client size in pixels.
 SIZE ClientSize(const Window& window);
+
+// A control's own state, made when the control first needs it; `control`
+// names the kind of control when the window is not one.
+template <typename Data>
+Data& ControlDataOf(HWND hwnd, const char* control) {
+  Window& window = WindowOrDie(hwnd, control);
+  if (!window.control) window.control = std::make_unique<Data>();
+  return static_cast<Data&>(*window.control);
+}
 
 }  // namespace winsim

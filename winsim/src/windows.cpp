@@ -608,14 +608,6 @@ BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
   return TRUE;
 }
 
-BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
-  Window* window = FindWindowObject(hWnd);
-  if (!window) return FALSE;
-  window->rect = {X, Y, X + nWidth, Y + nHeight};
-  if (bRepaint) window->needsPaint = true;
-  return TRUE;
-}
-
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND, int X, int Y, int cx, int cy, UINT uFlags) {
   Window* window = FindWindowObject(hWnd);
   if (!window) return FALSE;
@@ -631,22 +623,6 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND, int X, int Y, int cx, int cy, UINT uFl
   // Unlike ShowWindow, SetWindowPos sends no WM_SHOWWINDOW (measured under Wine).
   if (uFlags & SWP_HIDEWINDOW) ChangeVisibility(hWnd, SW_HIDE, false);
   if (uFlags & SWP_SHOWWINDOW) ChangeVisibility(hWnd, (uFlags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW, false);
-  return TRUE;
-}
-
-BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
-  if (!FindWindowObject(hWnd) || !lpPoint) return FALSE;
-  POINT origin = ClientOrigin(hWnd);
-  lpPoint->x += origin.x;
-  lpPoint->y += origin.y;
-  return TRUE;
-}
-
-BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
-  if (!FindWindowObject(hWnd) || !lpPoint) return FALSE;
-  POINT origin = ClientOrigin(hWnd);
-  lpPoint->x -= origin.x;
-  lpPoint->y -= origin.y;
   return TRUE;
 }
 

@@ -6,6 +6,7 @@
 // reader of the journal can tell every entry it does not know.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -27,6 +28,10 @@ struct Entry {
   // What the call returned, where the program sees it; empty otherwise.
   std::string result;
 };
+
+// An access mask as an argument: "0x20019". Whoever writes entries and
+// whoever writes the entries a test expects uses this, so that they match.
+std::string Hex(std::uint32_t value);
 
 bool operator==(const Entry& a, const Entry& b);
 inline bool operator!=(const Entry& a, const Entry& b) { return !(a == b); }
