@@ -13,14 +13,11 @@
 namespace program_test {
 namespace {
 
-Entry PanelWindow(const char* what) { return {Kind::Window, what, {"R412 PWM Control"}, {}}; }
 const Entry kShown = PanelWindow("shown");
 const Entry kHidden = PanelWindow("hidden");
 const Entry kDestroyed = PanelWindow("destroyed");
-const Entry kAdded{Kind::Shell, "Shell_NotifyIconA", {"NIM_ADD", "1"}, "1"};
-const Entry kRemoved{Kind::Shell, "Shell_NotifyIconA", {"NIM_DELETE", "1"}, "1"};
-
-std::vector<Entry> WindowsAndShell() { return winsim::GetJournal().Only({Kind::Window, Kind::Shell}); }
+const Entry kAdded = TrayCall("NIM_ADD", true);
+const Entry kRemoved = TrayCall("NIM_DELETE", true);
 
 class WindowBehaviourTest : public ProgramTest {
  protected:
@@ -300,9 +297,9 @@ TEST_F(WindowBehaviourTest, KeysReachTheShownPanel) {
 Entry ShellEvent(const char* what, int icons, const char* fate) {
   return {Kind::Shell, what, {std::to_string(icons) + (icons == 1 ? " icon " : " icons ") + fate}, {}};
 }
-const Entry kNotAdded{Kind::Shell, "Shell_NotifyIconA", {"NIM_ADD", "1"}, "0"};
-const Entry kModified{Kind::Shell, "Shell_NotifyIconA", {"NIM_MODIFY", "1"}, "1"};
-const Entry kNotModified{Kind::Shell, "Shell_NotifyIconA", {"NIM_MODIFY", "1"}, "0"};
+const Entry kNotAdded = TrayCall("NIM_ADD", false);
+const Entry kModified = TrayCall("NIM_MODIFY", true);
+const Entry kNotModified = TrayCall("NIM_MODIFY", false);
 
 void Restart() { user::ShellRestarts(); }
 void RestartRefusingTheIcon() { user::ShellRestarts(true); }

@@ -178,8 +178,8 @@ TEST_F(LogonTaskTest, AddRegistersThisProgramAndRemoveTakesItAway) {
   EXPECT_FALSE(winsim::tasks::StoredTask(kLogonTaskName));
   // A task already gone counts as removed.
   EXPECT_EQ(S_OK, RemoveLogonTask());
-  EXPECT_SEQUENCE((std::vector<Entry>{TaskCall("GetTask", "0x80070002"), TaskCall("RegisterTask", "0x00000000"),
-                                      TaskCall("GetTask", "0x00000000"), TaskCall("DeleteTask", "0x00000000"),
+  EXPECT_SEQUENCE((std::vector<Entry>{TaskCall("GetTask", "0x80070002"), TaskCall("RegisterTask", "0x0"),
+                                      TaskCall("GetTask", "0x0"), TaskCall("DeleteTask", "0x0"),
                                       TaskCall("DeleteTask", "0x80070002")}),
                   winsim::GetJournal().Entries());
 }
@@ -208,19 +208,19 @@ std::string DefinitionFor(const char* program) { return LogonTaskXml({winsim::ta
 
 const RepairRow kRepairs[] = {
     {"no task", std::nullopt, true, {TaskCall("GetTask", "0x80070002")}},
-    {"the task starts this program", DefinitionFor(kProgram), true, {TaskCall("GetTask", "0x00000000")}},
+    {"the task starts this program", DefinitionFor(kProgram), true, {TaskCall("GetTask", "0x0")}},
     {"the task names it in other case",
      DefinitionFor("c:\\program files\\r412 pwm control\\R412_PWM_UTILITY.EXE"),
      true,
-     {TaskCall("GetTask", "0x00000000")}},
+     {TaskCall("GetTask", "0x0")}},
     {"the program was moved",
      DefinitionFor("C:\\Old\\R412_PWM_Utility.exe"),
      true,
-     {TaskCall("GetTask", "0x00000000"), TaskCall("RegisterTask", "0x00000000")}},
+     {TaskCall("GetTask", "0x0"), TaskCall("RegisterTask", "0x0")}},
     {"the system reports no program",
      std::string("<Task><Actions><Exec/></Actions></Task>"),
      true,
-     {TaskCall("GetTask", "0x00000000"), TaskCall("RegisterTask", "0x00000000")}},
+     {TaskCall("GetTask", "0x0"), TaskCall("RegisterTask", "0x0")}},
     {"the service is not running",
      DefinitionFor("C:\\Old\\R412_PWM_Utility.exe"),
      false,

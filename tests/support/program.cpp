@@ -110,6 +110,14 @@ Entry Save(int portIndex, int freqIndex, int freq, int duty) {
 
 Entry Save(const StoredSettings& s) { return Save(s.portIndex, s.freqIndex, s.freq, s.duty); }
 
+Entry PanelWindow(const char* what) { return {Kind::Window, what, {"R412 PWM Control"}, {}}; }
+
+Entry TrayCall(const char* command, bool ok) {
+  return {Kind::Shell, "Shell_NotifyIconA", {command, "1"}, ok ? "1" : "0"};
+}
+
+std::vector<Entry> WindowsAndShell() { return winsim::GetJournal().Only({Kind::Window, Kind::Shell}); }
+
 Entry KeyCreated() { return {Kind::Registry, "key created", {}, {}}; }
 
 Entry KeyNotCreated(LSTATUS error) {

@@ -81,6 +81,13 @@ winsim::Entry ProcessCall(DWORD process, const char* call, std::vector<std::stri
                           const std::string& result);
 // The five CheckMenuItem calls that mark preset `checked` (0..4) in the tray menu.
 std::vector<winsim::Entry> MenuMarks(int checked);
+// What happened to the panel's window: "shown", "hidden", "destroyed", ...
+winsim::Entry PanelWindow(const char* what);
+// Shell_NotifyIconA with "NIM_ADD", "NIM_MODIFY" or "NIM_DELETE" for the
+// panel's icon, and whether the shell took it.
+winsim::Entry TrayCall(const char* command, bool ok);
+// The window and notification-area entries of the journal, in order.
+std::vector<winsim::Entry> WindowsAndShell();
 
 // The running control panel.
 HWND Panel();

@@ -1,7 +1,6 @@
 // The Task Scheduler's root folder.
 #include "task_folder.h"
 
-#include <cstdio>
 
 #include "text.h"
 #include "winsim/journal.h"
@@ -12,9 +11,7 @@ namespace winsim::tasks {
 namespace {
 
 HRESULT Record(const char* call, const std::string& name, HRESULT result) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(result));
-  TheJournal().Record({Kind::Task, call, {name}, text});
+  TheJournal().Record({Kind::Task, call, {name}, Hex(static_cast<std::uint32_t>(result))});
   return result;
 }
 

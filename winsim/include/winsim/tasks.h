@@ -3,7 +3,7 @@
 // stopped or refuse changes. The program reaches the scheduler through a small
 // interface of its own, whose host side calls GetTask, RegisterTask and
 // DeleteTask; each call is journalled (Kind::Task) with the task's name and
-// its HRESULT. The results are those seen under Wine.
+// its HRESULT in hex. The results are those seen under Wine.
 #pragma once
 
 #include <optional>
