@@ -64,7 +64,12 @@ void CTrayDialog::OnDestroy() {
   StopRetryingTray();
   CDialog::OnDestroy();
   if (m_nid.hWnd && m_nid.uID != 0 && m_bInTray) {
-    Shell_NotifyIconA(NIM_DELETE, &m_nid);
+    // A removal the shell refuses while the icon is still there is tried once
+    // more: the icon of a window that is gone would stay in the tray until
+    // the mouse passes over it.
+    if (!Shell_NotifyIconA(NIM_DELETE, &m_nid) && Shell_NotifyIconA(NIM_MODIFY, &m_nid)) {
+      Shell_NotifyIconA(NIM_DELETE, &m_nid);
+    }
     m_bInTray = FALSE;
   }
 }

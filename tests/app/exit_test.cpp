@@ -35,6 +35,23 @@ TEST_F(ExitTest, ExitWhileHiddenEndsTheProgramAndTakesTheIcon) {
   EXPECT_TRUE(winsim::TrayIcons().empty());
 }
 
+// A shell that refuses the first removal, with the icon still there, is
+// asked again: no icon of an ended program stays in the tray.
+TEST_F(ExitTest, ExitTakesTheIconAlsoWhenTheShellRefusesOnce) {
+  RunWithSteps(RunProgram,
+               {ClearJournal,
+                [] {
+                  winsim::FailNextShellNotifyIcon();
+                  ChooseExit();
+                }},
+               Ending::ByItself);
+  EXPECT_SEQUENCE(
+      (std::vector<Entry>{PanelWindow("brought to the foreground"), PanelWindow("destroyed"),
+                          TrayCall("NIM_DELETE", false), TrayCall("NIM_MODIFY", true), TrayCall("NIM_DELETE", true)}),
+      WindowsAndShell());
+  EXPECT_TRUE(winsim::TrayIcons().empty());
+}
+
 // The menu was open when a second start of the program showed the panel;
 // "Exit" chosen then ends the shown panel as well.
 TEST_F(ExitTest, ExitChosenAfterThePanelWasShownEndsItToo) {

@@ -7,8 +7,11 @@
 
 #include <sstream>
 
+#include "logon_task.h"
+#include "program.h"
 #include "settings_key.h"
 #include "winsim/environment.h"
+#include "winsim/tasks.h"
 
 namespace properties {
 
@@ -111,10 +114,14 @@ void CheckPanel(const std::string& event, const Observation& now, const DeviceCa
     Broken(invariant, event, how + ", but the last call was " + Text(lastCall) + " (" + Describe(panel) + ")");
 }
 
-void CheckTray(const std::string& event, const Observation& now) {
+void CheckTray(const std::string& event, const Observation& now, bool shellUp) {
   const char* invariant = "4 (hidden exactly when the icon is in the tray)";
   if (now.trayIcons != now.panelIcons) Broken(invariant, event, "the tray holds an icon of another window");
   if (now.panelIcons > 1) Broken(invariant, event, "the tray holds the icon twice");
+  if (!shellUp) {
+    if (now.panelIcons != 0) Broken(invariant, event, "Explorer is down, yet the tray holds the icon");
+    return;
+  }
   if (now.panelVisible == (now.panelIcons == 1)) {
     Broken(invariant, event,
            now.panelVisible ? "the panel is shown and its icon is in the tray"
@@ -122,11 +129,16 @@ void CheckTray(const std::string& event, const Observation& now) {
   }
 }
 
-void CheckEnding(const std::string& event, const Observation& before, bool byEnterOrEscape) {
-  bool shown = before.panelVisible && before.panelEnabled && !before.aboutOpen;
-  if (byEnterOrEscape && shown) return;
-  Broken("4 (the program ends only by Enter or Escape on the shown panel)", event,
-         std::string("it ended") + (shown ? "" : " while the panel was not shown in front"));
+void CheckEnding(const std::string& event, const Observation& before, Ends ends) {
+  const char* invariant = "4 (the program ends only by Enter or Escape on the shown panel, or by Exit)";
+  bool noBoxOpen = before.panelEnabled && !before.aboutOpen;
+  bool shown = before.panelVisible && noBoxOpen;
+  if (ends == Ends::EnterOrEscape && shown) return;
+  if (ends == Ends::TrayExit && noBoxOpen) return;
+  if (ends == Ends::No) Broken(invariant, event, "it ended");
+  Broken(invariant, event,
+         ends == Ends::TrayExit ? "it ended while a box of the program was open"
+                                : "it ended while the panel was not shown in front");
 }
 
 void CheckHandles(const std::string& event, const Observation& now) {
@@ -167,6 +179,19 @@ void CheckStart(const std::string& event, const Observation& start, const Device
     }
   }
   if (calls == 0) Broken(invariant, event, "the start sent nothing");
+}
+
+}  // namespace properties
+
+namespace properties {
+
+void CheckLogonTask(const std::string& event, const Observation& now) {
+  if (!now.logonTask) return;
+  static const std::string kDefinition =
+      LogonTaskXml({winsim::tasks::kUser, program_test::kProgramPath, "C:\\Program Files\\R412 PWM Control"});
+  if (*now.logonTask != kDefinition) {
+    Broken("7 (the logon task is this program's definition)", event, "the task holds:\n" + *now.logonTask);
+  }
 }
 
 }  // namespace properties

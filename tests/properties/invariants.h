@@ -27,6 +27,14 @@ struct Facts {
   bool nextOpenRefused = false;      // the next open of the key fails
   bool nextWriteRefused = false;     // the next value write fails
   bool storedBehindTheBack = false;  // the values were changed while the program did not run
+  bool shellDown = false;            // Explorer ended and has not started again
+};
+
+// The ways an event may end the program.
+enum class Ends {
+  No,
+  EnterOrEscape,  // Enter or Escape on the shown panel
+  TrayExit,       // "Exit" chosen in the tray menu
 };
 
 // Exceptions. Each names a case where the behaviour makes an invariant false
@@ -63,9 +71,11 @@ void CheckKeyAfterSave(const std::string& event, const KeyContent& key, const Fa
 //    one) with the port.
 void CheckPanel(const std::string& event, const Observation& now, const DeviceCall& lastCall);
 // 4. While the shell is up, the panel is hidden exactly when its icon is in
-//    the tray; the program ends only by Enter or Escape on the shown panel.
-void CheckTray(const std::string& event, const Observation& now);
-void CheckEnding(const std::string& event, const Observation& before, bool byEnterOrEscape);
+//    the tray, and while it is down the tray holds no icon; the program ends
+//    only by Enter or Escape on the shown panel, or by "Exit" in the tray
+//    menu with no box of the program open.
+void CheckTray(const std::string& event, const Observation& now, bool shellUp);
+void CheckEnding(const std::string& event, const Observation& before, Ends ends);
 // 5. No registry handle stays open between events; after the program ended,
 //    none of its windows, menus, tray icons and kernel handles is left. (The
 //    sanitizers abort the run on any report.)
@@ -75,5 +85,8 @@ void CheckNothingLeft(const std::string& event);
 //    and duty of the last call before it with enable 1, or under an
 //    exception what that exception says.
 void CheckStart(const std::string& event, const Observation& start, const DeviceCall& expected, const std::string& why);
+// 7. The logon task, when there is one, is this program's definition: it
+//    starts the program where it is, for the user it runs as.
+void CheckLogonTask(const std::string& event, const Observation& now);
 
 }  // namespace properties

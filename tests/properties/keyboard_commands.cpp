@@ -27,12 +27,14 @@ struct PressKeys : Command {
     for (UINT key : keys) {
       bool ending = key == VK_RETURN || key == VK_ESCAPE;
       session.Act(
-          "press " + KeyName(key) + " on the keyboard", [key] { winsim::user::PressKeys({key}); }, ending);
+          "press " + KeyName(key) + " on the keyboard", [key] { winsim::user::PressKeys({key}); },
+          ending ? Ends::EnterOrEscape : Ends::No);
     }
   }
   // Enter and Escape close the About box, or end the program on the shown
   // panel; a hidden panel takes no key.
   void apply(Model& model) const override {
+    if (model.PanelInFront()) model.trayRetry = false;
     for (UINT key : keys) {
       if (key != VK_RETURN && key != VK_ESCAPE) continue;
       if (model.aboutOpen) {

@@ -24,19 +24,29 @@ struct Model {
   bool aboutOpen = false;
   bool nextIconRefused = false;  // the shell will refuse the next icon change
   bool writesDenied = false;
+  bool shellUp = true;     // a taskbar takes icons (Explorer runs)
+  bool trayRetry = false;  // a refused move into the tray is tried again
 
   // The panel on screen with nothing over it: its controls take input.
   bool PanelInFront() const { return running && shown && !aboutOpen; }
   bool InTray() const { return running && !shown; }
 
-  // The panel goes into the tray (minimise), or comes back (double-click):
-  // unless the shell refuses the icon change.
+  // The panel goes into the tray (minimise, a retry), or comes back
+  // (double-click): unless the shell refuses the icon change, or there is no
+  // taskbar. A refused move into the tray is tried again.
   void IconChange(bool toTray) {
-    if (nextIconRefused) {
-      nextIconRefused = false;
+    if (!shellUp || nextIconRefused) {
+      if (shellUp) nextIconRefused = false;
+      if (toTray && shown) trayRetry = true;
       return;
     }
     shown = !toTray;
+    trayRetry = false;
+  }
+  // A new taskbar ("TaskbarCreated"), or a retry's time: a panel being
+  // moved into the tray goes there.
+  void TrayRetried() {
+    if (running && shown && trayRetry) IconChange(true);
   }
 };
 

@@ -3,9 +3,11 @@
 #include <map>
 #include <sstream>
 
+#include "logon_task.h"
 #include "settings.h"
 #include "settings_key.h"
 #include "winsim/journal.h"
+#include "winsim/tasks.h"
 
 namespace properties {
 
@@ -130,6 +132,7 @@ Observation Observe(bool running) {
     if (panel && icon.hwnd == panel) ++seen.panelIcons;
   }
   seen.openRegistryHandles = winsim::OpenRegistryHandles();
+  seen.logonTask = winsim::tasks::StoredTask(kLogonTaskName);
   seen.happenings = JournalReader().Read(winsim::GetJournal().Entries());
   winsim::GetJournal().Clear();
   return seen;

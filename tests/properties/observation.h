@@ -62,7 +62,8 @@ struct Observation {
   size_t trayIcons = 0;   // all tray icons
   testing_support::PanelSnapshot panel{};
   size_t openRegistryHandles = 0;
-  std::vector<Happening> happenings;  // since the previous observation
+  std::optional<std::string> logonTask;  // the logon task's definition, when there is one
+  std::vector<Happening> happenings;     // since the previous observation
 };
 
 // Looks at the program while it waits for input (or after it ended), and

@@ -24,10 +24,9 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // One event, described in the user's terms for the failure report.
-  // `action` runs on the program's thread while it waits for input;
-  // `byEnterOrEscape` says that it is Enter or Escape on the panel, the one
-  // way the program may end.
-  void Act(const std::string& event, const std::function<void()>& action, bool byEnterOrEscape = false);
+  // `action` runs on the program's thread while it waits for input; `ends`
+  // says whether it is one of the ways the program may end.
+  void Act(const std::string& event, const std::function<void()>& action, Ends ends = Ends::No);
 
   // Ends the program as a user does, if it runs: closes the About box, brings
   // the panel back from the tray, presses Escape. Every sequence ends so.
@@ -41,6 +40,15 @@ class Session {
   void RefuseNextOpen();
   void RefuseNextWrite();
   void RefuseNextIcon();
+  // Explorer ends, or starts again; a new display scale re-creates the
+  // taskbar with its icons kept.
+  void ShellStops();
+  void ShellStarts();
+  void DisplayScaleChanges();
+  // Seconds pass with nothing else happening.
+  void TimePasses(DWORD milliseconds);
+  // The Task Scheduler refuses changes, or takes them again.
+  void DenyTaskChanges(bool denied);
   // A second start of the program while it runs.
   void SecondStart();
 
@@ -49,7 +57,7 @@ class Session {
 
  private:
   void Start(const std::string& event);
-  void Check(const std::string& event, const Observation& before, bool byEnterOrEscape);
+  void Check(const std::string& event, const Observation& before, Ends ends);
   void TakeHappenings(const std::string& event);
 
   ProgramThread program_;

@@ -337,6 +337,12 @@ const Ending kEndings[] = {
      {Act::Minimise, Act::FailShell, Act::DoubleClick},
      {Shell("NIM_ADD", true), Shell("NIM_DELETE", false), Shell("NIM_DELETE", true)}},
     {"shown after a failed NIM_ADD", {Act::FailShell, Act::Minimise}, kNoIcon},
+    {"in the tray, the shell refusing the first removal",
+     {Act::Minimise, Act::FailShell},
+     {Shell("NIM_ADD", true), Shell("NIM_DELETE", false), Shell("NIM_MODIFY", true), Shell("NIM_DELETE", true)}},
+    {"in the tray while Explorer is down: no icon to remove",
+     {Act::Minimise, Act::ShellStops},
+     {Shell("NIM_ADD", true), Stopped(1), Shell("NIM_DELETE", false), Shell("NIM_MODIFY", false)}},
 };
 
 using DestructionTest = TrayTableTest<Ending>;
