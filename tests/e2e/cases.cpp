@@ -235,7 +235,7 @@ std::vector<Case> BinaryCases() {
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
-  for (auto group : {StartupCases, DutyCases, ControlCases, WindowCases, BinaryCases, UnscriptedCases}) {
+  for (auto group : {StartupCases, DutyCases, ControlCases, WindowCases, BinaryCases, UnscriptedCases, LogonCases}) {
     for (Case& c : group()) cases.push_back(std::move(c));
   }
   return cases;

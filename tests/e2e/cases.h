@@ -1,5 +1,5 @@
 // The end-to-end cases, grouped as "startup", "duty", "controls", "window",
-// "binary" and "unscripted", and the walk that stops for screenshots.
+// "binary", "unscripted" and "logon", and the walk that stops for screenshots.
 #pragma once
 
 #include <vector>
@@ -10,6 +10,7 @@ namespace e2e {
 
 std::vector<Case> AllCases();
 std::vector<Case> UnscriptedCases();
+std::vector<Case> LogonCases();
 Case ScreenshotWalk();
 
 }  // namespace e2e
