@@ -1,7 +1,5 @@
 #include "logon_task.h"
 
-#include <cstdio>
-
 #include "task_scheduler.h"
 
 namespace {
@@ -153,8 +151,9 @@ void RepairLogonTask() {
 }
 
 std::string TaskErrorText(HRESULT result) {
-  char number[32];
-  std::snprintf(number, sizeof number, "error 0x%08X", static_cast<unsigned>(result));
+  std::string number = "error 0x";
+  for (int shift = 28; shift >= 0; shift -= 4)
+    number += "0123456789ABCDEF"[(static_cast<DWORD>(result) >> shift) & 0xF];
   for (const TaskError& known : kTaskErrors) {
     if (known.result == result) return std::string(known.text) + " (" + number + ")";
   }

@@ -10,8 +10,8 @@
 
 constexpr char kLogonTaskName[] = "R412 PWM Control";
 
-// What the definition names: the user whose logon starts the program, the
-// program and its folder.
+// What the definition names: the user whose logon starts the program (by the
+// account's security identifier), the program and its folder.
 struct LogonTaskTarget {
   std::string user;
   std::string program;

@@ -19,6 +19,7 @@ HRESULT FindScheduledTask(const std::string& name, std::string& command);
 HRESULT RegisterScheduledTask(const std::string& name, const std::string& xml);
 HRESULT DeleteScheduledTask(const std::string& name);
 
-// The running program's full path, and the user it runs as ("DOMAIN\user").
+// The running program's full path, and the user it runs as, by the security
+// identifier that stays with the account when it is renamed ("S-1-5-21-...").
 std::string RunningProgramPath();
 std::string CurrentUserName();

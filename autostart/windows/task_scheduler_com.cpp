@@ -1,22 +1,23 @@
 // The Task Scheduler 2.0 through its COM service: connect, take the root
 // folder, and find, register or delete a task there. Each operation brings up
 // COM on the calling thread and takes it down again.
-#define SECURITY_WIN32  // the user's name comes from the security library
 #include <windows.h>
 #include <oleauto.h>
-#include <security.h>
+#include <sddl.h>
 #include <taskschd.h>
 
 #include <string>
+#include <vector>
 
 #include "task_scheduler.h"
 
 namespace {
 
-std::wstring Wide(const std::string& text) {
+// A BSTR holding the text (UTF-8) as UTF-16; freed with SysFreeString.
+BSTR AllocateBstr(const std::string& text) {
   int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  BSTR wide = SysAllocStringLen(nullptr, static_cast<UINT>(length));
+  if (wide) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide, length);
   return wide;
 }
 
@@ -47,7 +48,7 @@ class Com {
 
 class Bstr {
  public:
-  explicit Bstr(const std::string& text) : b_(SysAllocString(Wide(text).c_str())) {}
+  explicit Bstr(const std::string& text) : b_(AllocateBstr(text)) {}
   Bstr(const Bstr&) = delete;
   Bstr& operator=(const Bstr&) = delete;
   ~Bstr() { SysFreeString(b_); }
@@ -144,19 +145,29 @@ HRESULT DeleteScheduledTask(const std::string& name) {
   return folder->DeleteTask(Bstr(name), 0);
 }
 
+// Long paths (beyond MAX_PATH) are read whole.
 std::string RunningProgramPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  for (DWORD size = MAX_PATH;; size *= 2) {
+    std::vector<wchar_t> path(size);
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
     if (length == 0) return {};
-    if (length < path.size()) return Utf8(path.data(), length);
-    path.resize(path.size() * 2);
+    if (length < size) return Utf8(path.data(), length);
   }
 }
 
 std::string CurrentUserName() {
-  wchar_t name[512];
-  ULONG length = sizeof name / sizeof name[0];
-  if (!GetUserNameExW(NameSamCompatible, name, &length)) return {};
-  return Utf8(name, length);
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<BYTE> buffer(size);
+  wchar_t* sid = nullptr;
+  std::string user;
+  if (size && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+      ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
+    user = Utf8(sid, wcslen(sid));
+    LocalFree(sid);
+  }
+  CloseHandle(token);
+  return user;
 }

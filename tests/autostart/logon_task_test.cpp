@@ -30,13 +30,13 @@ const char kExpectedXml[] = R"(<?xml version="1.0" encoding="UTF-16"?>
   </RegistrationInfo>
   <Triggers>
     <LogonTrigger>
-      <UserId>R412-DESK\engineer</UserId>
+      <UserId>S-1-5-21-2177319407-3581561834-2146710553-1001</UserId>
       <Delay>PT10S</Delay>
     </LogonTrigger>
   </Triggers>
   <Principals>
     <Principal id="Author">
-      <UserId>R412-DESK\engineer</UserId>
+      <UserId>S-1-5-21-2177319407-3581561834-2146710553-1001</UserId>
       <LogonType>InteractiveToken</LogonType>
       <RunLevel>HighestAvailable</RunLevel>
     </Principal>

@@ -41,13 +41,14 @@ PROBE(tasks, TaskIsRegisteredFoundReplacedAndDeletedByName) {
 }
 
 // The definition names the running program by its full path, and the user
-// as DOMAIN\name.
+// by the account's security identifier.
 PROBE(tasks, DefinitionNamesTheRunningProgramAndTheUser) {
   char module[MAX_PATH] = "";
   GetModuleFileNameA(nullptr, module, MAX_PATH);
   LogonTaskTarget target = ThisProgram();
   CHECK_EQ(std::string(module), target.program);
-  CHECK(target.program.size() > target.folder.size() && target.program.compare(0, target.folder.size(), target.folder) == 0);
-  size_t slash = target.user.find('\\');
-  CHECK(slash != std::string::npos && slash > 0 && slash + 1 < target.user.size());
+  CHECK(target.program.size() > target.folder.size() &&
+        target.program.compare(0, target.folder.size(), target.folder) == 0);
+  CHECK(target.user.compare(0, 6, "S-1-5-") == 0);
+  CHECK(target.user.size() > 8);
 }

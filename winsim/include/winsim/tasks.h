@@ -13,8 +13,9 @@
 
 namespace winsim::tasks {
 
-// The user the programs of the simulated desktop run as.
-constexpr char kUser[] = "R412-DESK\\engineer";
+// The user the programs of the simulated desktop run as, by the account's
+// security identifier.
+constexpr char kUser[] = "S-1-5-21-2177319407-3581561834-2146710553-1001";
 
 // Results.
 constexpr HRESULT kNotFound = static_cast<HRESULT>(0x80070002);           // no task of that name
