@@ -117,7 +117,10 @@ std::optional<int> C_PWM_SampleDlg::FreqSelectionInUse() {
   return SelectionFromPresetFrequency(m_nAppliedFreq);
 }
 
-void C_PWM_SampleDlg::SendToDevice() { ZETPWM(m_nPort, m_bEnable, m_nAppliedFreq, m_nDuty); }
+void C_PWM_SampleDlg::SendToDevice() {
+  ZETPWM(m_nPort, m_bEnable, m_nAppliedFreq, m_nDuty);
+  ShowStateInTray();
+}
 
 // Typing into the port list's edit field leaves the list without a selection;
 // the port in use is then stored as its list entry, so that the next start

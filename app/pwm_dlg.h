@@ -26,6 +26,10 @@ class C_PWM_SampleDlg : public CTrayDialog {
   static std::optional<int> SelectionFromPresetFrequency(int hertz);
   // The duty label's text: "75%".
   static CString DutyText(int duty);
+  // The first line of the tray's tip, the program's name there.
+  static constexpr char kTrayTitle[] = "PWM Controller";
+  // The second line: a device call's setting, "Port 14, 200 Hz, 50%, on".
+  static CString DeviceStateText(int port, BOOL enable, int freq, int duty);
 
   // Dialog data. The six numbers get their values during start-up.
   HICON m_hIcon;
@@ -51,7 +55,9 @@ class C_PWM_SampleDlg : public CTrayDialog {
   // Shared by the handlers.
   int CollectState();
   void CollectStateFrom(int portSel);
+  // The device call; the tray then shows what it sent.
   void SendToDevice();
+  void ShowStateInTray();
   void UseStoredFrequency();
   std::optional<int> FreqSelectionInUse();
   // Stores the state through the settings layer, "Port" being `portSel`.

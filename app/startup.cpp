@@ -5,6 +5,7 @@
 #include <winapp.h>
 
 #include "decimal.h"
+#include "program_icons.h"
 #include "pwm_dlg.h"
 #include "pwm_tables.h"
 #include "single_instance.h"
@@ -12,13 +13,16 @@
 BOOL C_PWM_SampleDlg::OnInitDialog() {
   CTrayDialog::OnInitDialog();
   AddAboutItem();
+  ShowProgramIcon(m_hWnd);
 
   for (const FrequencyEntry& entry : kFrequencies) m_freqList.AddString(entry.text);
   for (const PortEntry& entry : kPorts) m_portList.AddString(entry.text);
   m_enableCheck.SetCheck(BST_CHECKED);
 
-  SetTrayIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)));
-  SetTrayTip("PWM Controller");
+  // The tray's icon is the small one of the display's scale; the tip gets its
+  // second line, the board's setting, with the first device call.
+  SetTrayIcon(LoadProgramIcon(IDR_MAINFRAME, IconSize::Small));
+  SetTrayTip(kTrayTitle);
   SetTrayMenu(IDR_TRAY_MENU);
 
   ZETPWMInit();

@@ -8,8 +8,10 @@
 // Strings.
 #define IDS_ABOUTBOX 101
 
-// The program's icon and the tray menu.
+// The program's icon, also the tray's while the PWM output is on; the tray's
+// icon while it is off; the tray menu.
 #define IDR_MAINFRAME 128
+#define IDI_PWM_OFF 129
 #define IDR_TRAY_MENU 130
 
 // Controls of the control panel.

@@ -45,6 +45,14 @@ void CTrayDialog::SetTrayTip(const char* text) {
   m_nid.uFlags |= NIF_TIP;
 }
 
+// The shell's answer is not needed: an icon the shell has lost comes back
+// from the record when the taskbar restarts.
+void CTrayDialog::ModifyTrayIcon(HICON icon, const char* tip) {
+  SetTrayIcon(icon);
+  SetTrayTip(tip);
+  if (m_bInTray) Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+}
+
 BOOL CTrayDialog::SetTrayMenu(UINT nIDMenu) {
   m_trayMenu.DestroyMenu();
   return m_trayMenu.LoadMenu(nIDMenu);

@@ -28,6 +28,11 @@ class CTrayDialog : public CDialog {
   void SetTrayIcon(HICON icon);
   void SetTrayTip(const char* text);
   BOOL SetTrayMenu(UINT nIDMenu);
+  // Changes the icon and the tip the tray shows, at any time: in the record,
+  // which the next add takes, and, while the icon is in the tray, in the
+  // shell's icon at once (NIM_MODIFY). A null icon or tip leaves that part as
+  // it was.
+  void ModifyTrayIcon(HICON icon, const char* tip);
 
   virtual void OnTrayLButtonDown(POINT pt);
   virtual void OnTrayLButtonDblClk(POINT pt);

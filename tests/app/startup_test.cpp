@@ -152,7 +152,8 @@ TEST_F(StartupOrderTest, TrayIconCarriesIconTipAndCallback) {
                  EXPECT_EQ(icons[0].id, 1u);
                  EXPECT_EQ(icons[0].flags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
                  EXPECT_EQ(icons[0].callbackMessage, static_cast<UINT>(WM_USER + 1));
-                 EXPECT_EQ(icons[0].tip, "PWM Controller");
+                 // The tip's second line is the start's device call: the defaults.
+                 EXPECT_EQ(icons[0].tip, "PWM Controller\nPort 14, 200 Hz, 50%, on");
                  EXPECT_EQ(winsim::IconResourceId(icons[0].icon), 128);
                }});
 }

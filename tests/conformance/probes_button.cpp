@@ -44,6 +44,16 @@ void Check(HWND dialog, const std::vector<int>& ids) {
   for (int id : ids) SendDlgItemMessageA(dialog, id, BM_SETCHECK, BST_CHECKED, 0);
 }
 
+// A button of the group the keyboard cannot reach: hidden, or disabled.
+void MakeUnusable(const probe::ProbeDialog& dialog, int id, bool hidden) {
+  if (!id) return;
+  if (hidden) {
+    ShowWindow(dialog.Item(id), SW_HIDE);
+  } else {
+    EnableWindow(dialog.Item(id), FALSE);
+  }
+}
+
 }  // namespace
 
 PROBE(button, ClickOnAutoRadioClearsItsGroupFirst) {
@@ -64,7 +74,6 @@ PROBE(button, ClickOnAutoRadioClearsItsGroupFirst) {
       {"the checked button again", {1000}, 1000, {"BN_CLICKED 1000 [checks 1 0 0 0 0 box 0]"}},
       {"the next group leaves this one", {1001, 1020}, 1020, {"BN_CLICKED 1020 [checks 0 1 0 0 1 box 0]"}},
       {"the group leaves the next one", {1001, 1020}, 1008, {"BN_CLICKED 1008 [checks 0 0 1 0 1 box 0]"}},
-      {"several checked in the group", {1000, 1001, 1009}, 1008, {"BN_CLICKED 1008 [checks 0 0 1 0 0 box 0]"}},
       // Disabled and hidden buttons of the group keep their check.
       {"a disabled button of the group", {1001}, 1008, {"BN_CLICKED 1008 [checks 0 1 1 0 0 box 0]"}, 1001, false},
       {"a hidden button of the group", {1001}, 1008, {"BN_CLICKED 1008 [checks 0 1 1 0 0 box 0]"}, 1001, true},
@@ -74,8 +83,7 @@ PROBE(button, ClickOnAutoRadioClearsItsGroupFirst) {
     probe::ProbeDialog dialog(ButtonDialog());
     HWND hwnd = dialog.hwnd();
     Check(hwnd, c.checked);
-    if (c.unusable && c.hidden) ShowWindow(dialog.Item(c.unusable), SW_HIDE);
-    if (c.unusable && !c.hidden) EnableWindow(dialog.Item(c.unusable), FALSE);
+    MakeUnusable(dialog, c.unusable, c.hidden);
     probe::StartRecording([hwnd] { return Checks(hwnd); });
     SendMessageA(dialog.Item(c.clicked), BM_CLICK, 0, 0);
     probe::Pump();
@@ -95,6 +103,10 @@ PROBE(button, ClickOnAutoCheckBoxTogglesFirst) {
                  probe::Recorded());
 }
 
+// BM_SETCHECK is the program's check: it tells the parent nothing. Checking an
+// automatic radio button clears the rest of its group as a click does, past
+// the trackbar, but not a disabled or hidden button, nor the next group: the
+// button of common controls 6 (the classic one left the group alone).
 PROBE(button, SetCheckNotifiesNothing) {
   struct Case {
     const char* name;
@@ -102,9 +114,16 @@ PROBE(button, SetCheckNotifiesNothing) {
     int id;
     WPARAM state;
     const char* after;
+    int unusable = 0;  // a button disabled, or hidden
+    bool hidden = false;
   };
   const Case kCases[] = {
-      {"a radio button leaves its group alone", {1000}, 1001, BST_CHECKED, "checks 1 1 0 0 0 box 0"},
+      {"a radio button clears its group", {1000}, 1001, BST_CHECKED, "checks 0 1 0 0 0 box 0"},
+      {"past the trackbar", {1001}, 1009, BST_CHECKED, "checks 0 0 0 1 0 box 0"},
+      {"a disabled button keeps its check", {1001}, 1008, BST_CHECKED, "checks 0 1 1 0 0 box 0", 1001, false},
+      {"a hidden button keeps its check", {1001}, 1008, BST_CHECKED, "checks 0 1 1 0 0 box 0", 1001, true},
+      {"the next group leaves this one", {1000}, 1020, BST_CHECKED, "checks 1 0 0 0 1 box 0"},
+      {"the checked button again", {1000}, 1000, BST_CHECKED, "checks 1 0 0 0 0 box 0"},
       {"unchecking a radio button", {1000}, 1000, BST_UNCHECKED, "checks 0 0 0 0 0 box 0"},
       {"the check box", {}, kCheckBoxId, BST_CHECKED, "checks 0 0 0 0 0 box 1"},
   };
@@ -112,6 +131,7 @@ PROBE(button, SetCheckNotifiesNothing) {
     probe::CaseScope scope(c.name);
     probe::ProbeDialog dialog(ButtonDialog());
     Check(dialog.hwnd(), c.checked);
+    MakeUnusable(dialog, c.unusable, c.hidden);
     probe::StartRecording();
     SendMessageA(dialog.Item(c.id), BM_SETCHECK, c.state, 0);
     probe::Pump();

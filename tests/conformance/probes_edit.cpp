@@ -93,24 +93,34 @@ PROBE(edit, LimitBindsTypingButNotSetText) {
   CHECK_EQ(std::string("12345"), probe::TextOf(edit));
 }
 
+// A refused character leaves the text as it was and tells the parent nothing.
+// (The common controls 6 edit of Windows shows a balloon tip for it; Wine's
+// shows none and does not beep either.)
 PROBE(edit, NumberEditRefusesLetters) {
   struct Case {
     const char* name;
     const char* typed;
-    const char* text;
+    std::vector<const char*> changes;  // the text after each character taken
   };
-  const Case kCases[] = {{"a letter between digits", "1a2", "12"},
-                         {"a sign", "-5", "5"},
-                         {"only a letter", "x", ""},
-                         {"space and point", " 7.", "7"},
-                         {"backspace", "12\b3", "13"}};
+  const Case kCases[] = {{"a letter between digits", "1a2", {"1", "12"}},
+                         {"a sign", "-5", {"5"}},
+                         {"only a letter", "x", {}},
+                         {"space and point", " 7.", {"7"}},
+                         {"backspace", "12\b3", {"1", "12", "1", "13"}}};
   for (const Case& c : kCases) {
     probe::CaseScope scope(c.name);
     probe::ProbeDialog dialog(EditDialog(kNumberEditStyle));
     HWND edit = dialog.Item(kEditId);
     SetFocus(edit);
+    probe::StartRecording([edit] { return "text '" + probe::TextOf(edit) + "'"; });
     probe::Type(edit, c.typed);
-    CHECK_EQ(std::string(c.text), probe::TextOf(edit));
+    probe::Pump();
+    std::vector<std::string> expected;
+    for (const char* text : c.changes) {
+      expected.push_back("EN_UPDATE 1025 [" + Text(text) + "]");
+      expected.push_back("EN_CHANGE 1025 [" + Text(text) + "]");
+    }
+    CHECK_SEQUENCE(expected, probe::Recorded());
   }
 }
 

@@ -1,59 +1,15 @@
 #include "binary.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
+
+#include "tray.h"
 
 namespace e2e {
 
 namespace {
-
-constexpr char kTrayTip[] = "PWM Controller";
-
-bool Readable(const MEMORY_BASIC_INFORMATION& region) {
-  constexpr DWORD kWritable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-  return region.State == MEM_COMMIT && (region.Protect & kWritable) && !(region.Protect & PAGE_GUARD);
-}
-
-// The cbSize of every record in the program's writable memory that carries
-// the panel's window, icon 1, the tray callback message and the tip. The
-// driver is built for the program's width, so its NOTIFYICONDATAA has the
-// program's layout.
-std::vector<DWORD> TrayRecordSizes(const Program& program) {
-  constexpr size_t kTipOffset = offsetof(NOTIFYICONDATAA, szTip);
-  std::vector<DWORD> sizes;
-  MEMORY_BASIC_INFORMATION region{};
-  for (char* address = nullptr;
-       VirtualQueryEx(program.process.hProcess, address, &region, sizeof region) == sizeof region;) {
-    if (Readable(region)) {
-      std::vector<char> bytes(region.RegionSize);
-      SIZE_T read = 0;
-      ReadProcessMemory(program.process.hProcess, region.BaseAddress, bytes.data(), bytes.size(), &read);
-      for (size_t at = kTipOffset; at + sizeof kTrayTip <= read; ++at) {
-        if (std::memcmp(bytes.data() + at, kTrayTip, sizeof kTrayTip) != 0) continue;
-        NOTIFYICONDATAA record;
-        std::memcpy(&record, bytes.data() + at - kTipOffset, kTipOffset);
-        if (record.hWnd == program.panel && record.uID == kTrayIconId && record.uCallbackMessage == kTrayNotify) {
-          sizes.push_back(record.cbSize);
-        }
-      }
-    }
-    char* next = static_cast<char*>(region.BaseAddress) + region.RegionSize;
-    if (next <= address) break;
-    address = next;
-  }
-  return sizes;
-}
-
-std::string ImagePath(const Program& program) {
-  char path[MAX_PATH] = "";
-  DWORD size = sizeof path;
-  if (!QueryFullProcessImageNameA(program.process.hProcess, 0, path, &size)) return "";
-  return path;
-}
 
 HANDLE ManifestContext(const Program& program) {
   std::string path = ImagePath(program);
@@ -91,7 +47,8 @@ std::string Dotted(DWORD high, DWORD low) {
 Expect TrayRecordBytes(DWORD bytes) {
   return {"tray record of " + std::to_string(bytes) + " bytes",
           [](const Program& p) {
-            std::vector<DWORD> sizes = TrayRecordSizes(p);
+            std::vector<DWORD> sizes;
+            for (const NOTIFYICONDATAA& record : TrayRecords(p)) sizes.push_back(record.cbSize);
             if (sizes.empty()) return std::string("no tray record found");
             std::string text = sizes.size() == 1 ? "tray record of" : std::to_string(sizes.size()) + " tray records of";
             for (size_t i = 0; i < sizes.size(); ++i) text += (i ? ", " : " ") + std::to_string(sizes[i]);
@@ -133,6 +90,44 @@ Expect ManifestSetting(const wchar_t* nameSpace, const std::string& name, const 
             std::string text;
             for (const wchar_t* c = buffer; *c; ++c) text += *c < 0x80 ? static_cast<char>(*c) : '?';
             return name + " \"" + text + "\"";
+          },
+          true};
+}
+
+Expect ManifestDependency(const std::string& name, int major) {
+  std::string wanted = name + " " + std::to_string(major);
+  return {wanted,
+          [name](const Program& p) {
+            HANDLE context = ManifestContext(p);
+            if (context == INVALID_HANDLE_VALUE) return std::string("no manifest");
+            // The answers carry their strings after them.
+            std::vector<BYTE> detail(4096);
+            SIZE_T written = 0;
+            DWORD assemblies = 0;
+            if (QueryActCtxW(0, context, nullptr, ActivationContextDetailedInformation, detail.data(), detail.size(),
+                             &written)) {
+              assemblies = reinterpret_cast<ACTIVATION_CONTEXT_DETAILED_INFORMATION*>(detail.data())->ulAssemblyCount;
+            }
+            std::string found = name + " missing";
+            // Assembly 1 is the program's own; the ones it depends on follow.
+            for (DWORD index = 2; index <= assemblies; ++index) {
+              std::vector<BYTE> buffer(4096);
+              if (!QueryActCtxW(0, context, &index, AssemblyDetailedInformationInActivationContext, buffer.data(),
+                                buffer.size(), &written)) {
+                continue;
+              }
+              auto* assembly = reinterpret_cast<ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION*>(buffer.data());
+              std::string identity;
+              for (const wchar_t* c = assembly->lpAssemblyEncodedAssemblyIdentity; c && *c; ++c) {
+                identity += *c < 0x80 ? static_cast<char>(*c) : '?';
+              }
+              // The identity reads: name,attribute="value",... version="6.0.2600.2982".
+              size_t version = identity.find("version=\"");
+              if (identity.compare(0, name.size() + 1, name + ",") != 0 || version == std::string::npos) continue;
+              found = name + " " + identity.substr(version + 9, identity.find('.', version) - version - 9);
+            }
+            ReleaseActCtx(context);
+            return found;
           },
           true};
 }

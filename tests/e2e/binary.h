@@ -1,6 +1,6 @@
 // What the build decides rather than the code, and so may differ between the
 // 32-bit and the 64-bit program: the tray record's size, and the manifest and
-// the version resource as Windows' loader takes them. All are steady claims,
+// the version resource as Windows' loader takes them (the icons: tray.h). All are steady claims,
 // looked at once the program has handled everything.
 #pragma once
 
@@ -21,6 +21,9 @@ Expect TrayRecordBytes(DWORD bytes);
 // it asks for, and a setting of the application's windows.
 Expect ManifestRunLevel(const std::string& description);
 Expect ManifestSetting(const wchar_t* nameSpace, const std::string& name, const std::string& value);
+// An assembly the manifest depends on, as the loader resolved it: its name
+// and the major number of the version it found.
+Expect ManifestDependency(const std::string& name, int major);
 
 // The version resource, read from the running program's image file through
 // the version API: the fixed part and the texts of block 040904E4.

@@ -8,6 +8,7 @@
 #include <resource.h>
 
 #include "binary.h"
+#include "tray.h"
 
 namespace e2e {
 
@@ -191,6 +192,9 @@ constexpr DWORD kTrayRecordBytes = sizeof(void*) == 4 ? 508 : 528;
 // such as dpiAware, are the default.
 constexpr wchar_t kWindowsSettings2016[] = L"http://schemas.microsoft.com/SMI/2016/WindowsSettings";
 
+// The images of both icons, each decoded at its size with its alpha.
+const std::string kIconSizes = "16 20 24 32 40 48 256";
+
 std::vector<Case> BinaryCases() {
   return {
       // Four values that differ from one another, none of them 0 or a
@@ -209,7 +213,7 @@ std::vector<Case> BinaryCases() {
            {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
        }},
       {"binary",
-       "the tray record the program hands the shell; manifest and version resource as the loader reads them",
+       "the tray record the program hands the shell; manifest, icons and version resource as the loader reads them",
        std::nullopt,
        {
            {"start",
@@ -219,6 +223,8 @@ std::vector<Case> BinaryCases() {
              ManifestRunLevel("run level requireAdministrator, UI access 0"),
              ManifestSetting(nullptr, "dpiAware", "true"),
              ManifestSetting(kWindowsSettings2016, "dpiAwareness", "system"),
+             ManifestDependency("Microsoft.Windows.Common-Controls", 6), IconSizes(IDR_MAINFRAME, kIconSizes),
+             IconSizes(IDI_PWM_OFF, kIconSizes),
              FixedVersion(
                  "file 1.0.0.0, product 1.0.0.0, flags 0x0, OS 0x40004, type 1, language 0x409 code page 1252"),
              VersionText("ProductName", "R412_PWM_Utility"), VersionText("ProductVersion", "1.0.0.0"),
@@ -231,11 +237,57 @@ std::vector<Case> BinaryCases() {
   };
 }
 
+// The tray record's tip after every device call, hidden or shown, and its
+// icon with "PWM Enable"; the windows' own icons.
+std::vector<Case> TrayCases() {
+  return {
+      {"tray",
+       "the tip follows the device calls, the icon PWM Enable; the windows carry the program's icon",
+       StoredSettings{4, 1, 20000, 37},
+       {
+           {"start",
+            StartProgram(),
+            StartCalls(3, "ZETPWM 5 1 20000 37"),
+            {Hidden(), TrayTip("Port 5, 20000 Hz, 37%, on"), TrayIconShowsOutput(true)}},
+           {"tray menu: Duty Cycle 75%",
+            TrayMenuChoose(3),
+            {"ZETPWM 5 1 20000 75"},
+            {Steady(Hidden()), TrayTip("Port 5, 20000 Hz, 75%, on")},
+            StoredSettings{4, 1, 20000, 75}},
+           {"tray double-click", TrayDoubleClick(), {}, {Shown(), PanelIcons()}},
+           {"PWM Enable cleared",
+            Click(IDC_PWM_ENABLE),
+            {"ZETPWM 5 0 20000 75"},
+            {TrayTip("Port 5, 20000 Hz, 75%, off"), TrayIconShowsOutput(false)}},
+           {"close box", SysCommand(SC_CLOSE), {}, {Hidden(), IconInTray(true), Steady(TrayIconShowsOutput(false))}},
+           {"tray menu while off: Duty Cycle 25%",
+            TrayMenuChoose(1),
+            {"ZETPWM 5 0 20000 25"},
+            {Steady(Hidden()), TrayTip("Port 5, 20000 Hz, 25%, off"), Steady(TrayIconShowsOutput(false))},
+            StoredSettings{4, 1, 20000, 25}},
+           {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
+           {"PWM Enable ticked",
+            Click(IDC_PWM_ENABLE),
+            {"ZETPWM 5 1 20000 25"},
+            {TrayTip("Port 5, 20000 Hz, 25%, on"), TrayIconShowsOutput(true)}},
+           {"Down in the port list: Port 7",
+            Key(IDC_PORT_LIST, VK_DOWN),
+            {"ZETPWM 7 1 20000 25"},
+            {TrayTip("Port 7, 20000 Hz, 25%, on")},
+            StoredSettings{5, 1, 20000, 25}},
+           {"system menu: About", SysCommand(IDM_ABOUTBOX), {}, {AboutShown(), AboutIcons()}},
+           {"About: OK", AboutOk(), {}, {AboutGone()}},
+           {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
+       }},
+  };
+}
+
 }  // namespace
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
-  for (auto group : {StartupCases, DutyCases, ControlCases, WindowCases, BinaryCases, UnscriptedCases, LogonCases}) {
+  for (auto group :
+       {StartupCases, DutyCases, ControlCases, WindowCases, BinaryCases, TrayCases, UnscriptedCases, LogonCases}) {
     for (Case& c : group()) cases.push_back(std::move(c));
   }
   return cases;
@@ -265,6 +317,11 @@ Case ScreenshotWalk() {
               {"system menu: About", SysCommand(IDM_ABOUTBOX), {}, {AboutShown()}},
               {"photograph: About box", Snap("about-box", Area::About), {}, {}},
               {"About: OK", AboutOk(), {}, {AboutGone()}},
+              // Added again long after the shell has started, the icon sits
+              // in the notification area for good.
+              {"close box", SysCommand(SC_CLOSE), {}, {Hidden(), TrayTip("Port 14, 200 Hz, 75%, on")}},
+              {"photograph: tray tip", Snap("tray-tip", Area::TrayTip), {}, {}},
+              {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
               {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
           }};
 }

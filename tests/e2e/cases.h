@@ -1,5 +1,6 @@
 // The end-to-end cases, grouped as "startup", "duty", "controls", "window",
-// "binary", "unscripted" and "logon", and the walk that stops for screenshots.
+// "binary", "tray", "unscripted" and "logon", and the walk that stops for
+// screenshots.
 #pragma once
 
 #include <vector>

@@ -148,6 +148,13 @@ bool Running(const Program& program) {
   return program.process.hProcess && WaitForSingleObject(program.process.hProcess, 0) == WAIT_TIMEOUT;
 }
 
+std::string ImagePath(const Program& program) {
+  char path[MAX_PATH] = "";
+  DWORD size = sizeof path;
+  if (!QueryFullProcessImageNameA(program.process.hProcess, 0, path, &size)) return "";
+  return path;
+}
+
 HWND FindWindowOf(const Program& program, const char* className, const char* title, bool visibleOnly) {
   WindowQuery query{program.process.dwProcessId, className, title, visibleOnly, nullptr};
   EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));

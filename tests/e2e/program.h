@@ -47,6 +47,8 @@ bool Start(Program& program, const std::string& exe, const std::string& log, std
 // Ends the program if it still runs (a case that failed half-way).
 void Stop(Program& program);
 bool Running(const Program& program);
+// The running program's image file; empty when it cannot be told.
+std::string ImagePath(const Program& program);
 
 // A top-level window of the program: by title (null: any), by class (null:
 // any), only visible ones when asked.

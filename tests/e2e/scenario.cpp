@@ -69,19 +69,23 @@ std::string Observed(const Program& program, int id, UINT message) {
 
 std::string Named(int control) { return "control " + std::to_string(control); }
 
-// Writes <name>.ready, holding the area to crop around `window` (X
-// geometry), into the screenshot folder and waits for <name>.done, which the
-// script that photographs the screen writes.
-bool HandOverScreen(const std::string& folder, const std::string& name, const RECT& window, std::string& error) {
+// The area to crop around a window, as X geometry. Wine draws the frame
+// itself, inside the window's rectangle: the rectangle is the whole picture.
+std::string Geometry(const RECT& window) {
+  LONG left = std::max(0L, window.left);
+  LONG top = std::max(0L, window.top);
+  return std::to_string(window.right - left) + "x" + std::to_string(window.bottom - top) + "+" + std::to_string(left) +
+         "+" + std::to_string(top);
+}
+
+// Writes <name>.ready, holding the area to crop (X geometry, or "tray"), into
+// the screenshot folder and waits for <name>.done, which the script that
+// photographs the screen writes.
+bool HandOverScreen(const std::string& folder, const std::string& name, const std::string& geometry,
+                    std::string& error) {
   std::string ready = folder + "\\" + name + ".ready";
   std::string done = folder + "\\" + name + ".done";
   DeleteFileA(done.c_str());
-  // Wine draws the frame itself, inside the window's rectangle: the
-  // rectangle is the whole picture.
-  LONG left = std::max(0L, window.left);
-  LONG top = std::max(0L, window.top);
-  std::string geometry = std::to_string(window.right - left) + "x" + std::to_string(window.bottom - top) + "+" +
-                         std::to_string(left) + "+" + std::to_string(top);
   HANDLE file = CreateFileA(ready.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     error = "cannot write " + ready;
@@ -462,6 +466,9 @@ Action TaskSchedulerWithoutTheTask() {
 Action Snap(const std::string& name, Area area) {
   return {[name, area](Run& run, std::string& error) {
             if (run.options.screenshotFolder.empty()) return true;
+            // The tray is the desktop's, not a window of the program: the
+            // photographer finds it, and points at the icon for its tip.
+            if (area == Area::TrayTip) return HandOverScreen(run.options.screenshotFolder, name, "tray", error);
             HWND window = area == Area::Panel   ? run.program.panel
                           : area == Area::About ? About(run.program)
                                                 : VisiblePopupMenu(run.program);
@@ -472,7 +479,7 @@ Action Snap(const std::string& name, Area area) {
             }
             // Whatever waits to be painted is painted before the photograph.
             RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-            return HandOverScreen(run.options.screenshotFolder, name, rect, error);
+            return HandOverScreen(run.options.screenshotFolder, name, Geometry(rect), error);
           },
           false};
 }

@@ -124,8 +124,9 @@ Action ShellReady(bool announce);
 // logon task of the program is left from an earlier case.
 Action TaskSchedulerWithoutTheTask();
 
-// Where a screenshot is cropped.
-enum class Area { Panel, About, PopupMenu };
+// Where a screenshot is cropped: around a window, or the tray with the tip
+// of the program's icon.
+enum class Area { Panel, About, PopupMenu, TrayTip };
 Action Snap(const std::string& name, Area area);
 
 // What the windows show.

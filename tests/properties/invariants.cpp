@@ -54,6 +54,7 @@ bool ChangeNotStored(const Facts& facts) { return !facts.changeNotStored.empty()
 bool StartCannotOpenTheKey(const Facts& facts) { return facts.writesDenied || facts.nextOpenRefused; }
 bool StoredValuesChangedBehindTheBack(const Facts& facts) { return facts.storedBehindTheBack; }
 bool RefusedWriteKeepsTheOldValue(const Facts& facts, size_t value) { return facts.writeRefused[value]; }
+bool TrayShowsAnEarlierCall(const Facts& facts) { return facts.iconChangeRefused; }
 
 void CheckDeviceCall(const std::string& event, const DeviceCall& call) {
   const char* wrong = nullptr;
@@ -99,8 +100,8 @@ void CheckKeyAfterSave(const std::string& event, const KeyContent& key, const Fa
   }
 }
 
-void CheckPanel(const std::string& event, const Observation& now, const DeviceCall& lastCall) {
-  const char* invariant = "3 (the panel agrees with the last device call)";
+void CheckPanel(const std::string& event, const Observation& now, const DeviceCall& lastCall, const Facts& facts) {
+  const char* invariant = "3 (the panel and the tray agree with the last device call)";
   const testing_support::PanelSnapshot& panel = now.panel;
   std::string how;
   if (panel.slider != lastCall.duty) how = "the slider stands at " + std::to_string(panel.slider);
@@ -112,6 +113,12 @@ void CheckPanel(const std::string& event, const Observation& now, const DeviceCa
   }
   if (!how.empty())
     Broken(invariant, event, how + ", but the last call was " + Text(lastCall) + " (" + Describe(panel) + ")");
+  if (now.panelIcons != 1 || TrayShowsAnEarlierCall(facts)) return;
+  if (now.panelTip != TrayTip(lastCall)) how = "the tray's tip reads \"" + now.panelTip + "\"";
+  if (now.panelTrayIcon != (lastCall.enable ? kTrayIconOn : kTrayIconOff)) {
+    how = "the tray shows icon " + std::to_string(now.panelTrayIcon);
+  }
+  if (!how.empty()) Broken(invariant, event, how + ", but the last call was " + Text(lastCall));
 }
 
 void CheckTray(const std::string& event, const Observation& now, bool shellUp) {

@@ -27,6 +27,8 @@ struct Facts {
   bool nextOpenRefused = false;      // the next open of the key fails
   bool nextWriteRefused = false;     // the next value write fails
   bool storedBehindTheBack = false;  // the values were changed while the program did not run
+  // The shell refused the last addition or change of the tray icon.
+  bool iconChangeRefused = false;
   bool shellDown = false;            // Explorer ended and has not started again
 };
 
@@ -56,6 +58,10 @@ bool StoredValuesChangedBehindTheBack(const Facts& facts);
 // Invariant 2. A value whose write was refused keeps what it held (a shape
 // the program never writes included) until the next save writes it.
 bool RefusedWriteKeepsTheOldValue(const Facts& facts, size_t value);
+// Invariant 3. The shell refused the last change of the tray icon: the tray
+// shows an earlier call (or the first add's) until the next change it takes;
+// the program's record holds the last call all the same.
+bool TrayShowsAnEarlierCall(const Facts& facts);
 
 // The invariants.
 // 1. Every device call: port one of the board's, enable 0 or 1, frequency
@@ -68,8 +74,9 @@ void CheckSave(const std::string& event, const Happening& save);
 void CheckKeyAfterSave(const std::string& event, const KeyContent& key, const Facts& facts);
 // 3. The panel agrees with the last device call: slider and label with the
 //    duty, "PWM Enable" with enable, the port list's selection (when it has
-//    one) with the port.
-void CheckPanel(const std::string& event, const Observation& now, const DeviceCall& lastCall);
+//    one) with the port; and so does the tray: the tip with the call, the
+//    icon with enable.
+void CheckPanel(const std::string& event, const Observation& now, const DeviceCall& lastCall, const Facts& facts);
 // 4. While the shell is up, the panel is hidden exactly when its icon is in
 //    the tray, and while it is down the tray holds no icon; the program ends
 //    only by Enter or Escape on the shown panel, or by "Exit" in the tray

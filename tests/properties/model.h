@@ -31,6 +31,11 @@ struct Model {
   bool PanelInFront() const { return running && shown && !aboutOpen; }
   bool InTray() const { return running && !shown; }
 
+  // A device call: in the tray, it changes the icon, which a refusal takes.
+  void DeviceCall() {
+    if (InTray()) nextIconRefused = false;
+  }
+
   // The panel goes into the tray (minimise, a retry), or comes back
   // (double-click): unless the shell refuses the icon change, or there is no
   // taskbar. A refused move into the tray is tried again.

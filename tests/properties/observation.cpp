@@ -49,6 +49,11 @@ class JournalReader {
         }
         return;
       case Kind::MessageBox: Add(Happening::Kind::MessageBox, entry); return;
+      case Kind::Shell:
+        if (entry.call == "Shell_NotifyIconA" && !a.empty() && (a[0] == "NIM_ADD" || a[0] == "NIM_MODIFY")) {
+          Add(entry.result == "1" ? Happening::Kind::IconTaken : Happening::Kind::IconRefused, entry);
+        }
+        return;
       case Kind::Registry: TakeRegistry(entry); return;
       default: return;
     }
@@ -129,7 +134,10 @@ Observation Observe(bool running) {
   seen.aboutOpen = AboutBox() != nullptr;
   for (const winsim::TrayIcon& icon : winsim::TrayIcons()) {
     ++seen.trayIcons;
-    if (panel && icon.hwnd == panel) ++seen.panelIcons;
+    if (!panel || icon.hwnd != panel) continue;
+    ++seen.panelIcons;
+    seen.panelTip = icon.tip;
+    seen.panelTrayIcon = winsim::IconResourceId(icon.icon);
   }
   seen.openRegistryHandles = winsim::OpenRegistryHandles();
   seen.logonTask = winsim::tasks::StoredTask(kLogonTaskName);

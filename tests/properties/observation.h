@@ -36,6 +36,8 @@ struct Happening {
     StoreRefused,   // opening or creating the settings key failed
     MessageBox,     // a message box shown to the user
     StrangeAccess,  // a registry call the settings store does not make
+    IconRefused,    // the shell refused to add or change the tray icon
+    IconTaken,      // the shell added or changed the tray icon
   };
   Kind kind;
   DeviceCall call{};
@@ -60,6 +62,8 @@ struct Observation {
   bool aboutOpen = false;
   size_t panelIcons = 0;  // tray icons of the panel's window
   size_t trayIcons = 0;   // all tray icons
+  std::string panelTip;   // the tip and the icon resource of the panel's tray icon
+  int panelTrayIcon = 0;
   testing_support::PanelSnapshot panel{};
   size_t openRegistryHandles = 0;
   std::optional<std::string> logonTask;  // the logon task's definition, when there is one

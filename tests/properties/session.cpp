@@ -190,7 +190,7 @@ void Session::Check(const std::string& event, const Observation& before, Ends en
   CheckLogonTask(event, last_);
   if (last_.running) {
     CheckTray(event, last_, !facts_.shellDown);
-    if (facts_.lastCall) CheckPanel(event, last_, *facts_.lastCall);
+    if (facts_.lastCall) CheckPanel(event, last_, *facts_.lastCall, facts_);
   } else if (before.running) {
     CheckEnding(event, before, ends);
     CheckNothingLeft(event);
@@ -231,6 +231,8 @@ void Session::TakeHappenings(const std::string& event) {
         if (happening.function == "RegOpenKeyExA") facts_.nextOpenRefused = false;
         break;
       case Happening::Kind::MessageBox: break;
+      case Happening::Kind::IconRefused: facts_.iconChangeRefused = true; break;
+      case Happening::Kind::IconTaken: facts_.iconChangeRefused = false; break;
       case Happening::Kind::StrangeAccess:
         RC_FAIL("\"" + event + "\" made a call the settings store and the board do not know: " + happening.text);
     }

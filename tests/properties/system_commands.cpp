@@ -34,6 +34,9 @@ struct Power : Command {
     show(text);
     session.Act(text.str(), [this] { winsim::user::PowerEvent(kPowerEvents[event].event); });
   }
+  void apply(Model& model) const override {
+    if (kPowerEvents[event].event == PBT_APMRESUMEAUTOMATIC) model.DeviceCall();
+  }
   void show(std::ostream& out) const override { out << "the power manager " << kPowerEvents[event].name; }
 };
 

@@ -77,6 +77,7 @@ struct TrayMenu : TrayCommand {
   }
   Ends Ending() const override { return item == kExit ? Ends::TrayExit : Ends::No; }
   void apply(Model& model) const override {
+    if (item >= 0 && item < kStartWithWindows) model.DeviceCall();
     if (item == kExit) model.running = false;
   }
   void show(std::ostream& out) const override {

@@ -91,87 +91,140 @@ TEST_F(ModuleResources, StringsLoadWhole) {
   }
 }
 
-// --- The icon ----------------------------------------------------------------
+// --- The icons ---------------------------------------------------------------
 
+// One image as the group's directory lists it and as its RT_ICON holds it.
 struct IconImage {
-  int width, height, colours, bitCount;
+  int side;  // pixels, 256 for the directory's 0
+  int bitCount;
+  bool png;
 };
 
 bool operator==(const IconImage& a, const IconImage& b) {
-  return a.width == b.width && a.height == b.height && a.colours == b.colours && a.bitCount == b.bitCount;
+  return a.side == b.side && a.bitCount == b.bitCount && a.png == b.png;
 }
 
 void PrintTo(const IconImage& i, std::ostream* out) {
-  *out << i.width << "x" << i.height << " " << i.colours << " colours " << i.bitCount << " bpp";
+  *out << i.side << "x" << i.side << " " << i.bitCount << " bpp" << (i.png ? " PNG" : "");
 }
 
-// One image of the group, read from its own RT_ICON resource: a bitmap header,
-// the palette, the colour rows and the mask rows, bottom-up.
-struct IconBitmap {
-  IconImage header;
-  std::set<int> opaqueColours;
-  int transparentPixels = 0;
+// The pixels of a 32-bit image as straight BGRA, bottom row first.
+struct IconPixels {
+  int side = 0;
+  std::vector<uint8_t> bgra;
+  bool maskAgrees = true;  // the mask is set exactly where alpha is 0
 };
 
-IconBitmap ReadIconBitmap(const std::vector<uint8_t>& bytes) {
-  IconBitmap result;
-  int width = ValueAt<int32_t>(bytes, 4);
-  int doubledHeight = ValueAt<int32_t>(bytes, 8);
+struct StoredImage {
+  IconImage header;
+  IconPixels pixels;  // empty for a PNG
+};
+
+const uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+uint32_t BigEndian(const std::vector<uint8_t>& bytes, size_t offset) {
+  return static_cast<uint32_t>(bytes[offset]) << 24 | static_cast<uint32_t>(bytes[offset + 1]) << 16 |
+         static_cast<uint32_t>(bytes[offset + 2]) << 8 | bytes[offset + 3];
+}
+
+// A PNG (signature, then IHDR: width, height, bit depth 8, RGBA or palette
+// colour) or a BITMAPINFOHEADER with 32-bit rows and the 1-bit mask rows.
+StoredImage ReadImage(const std::vector<uint8_t>& bytes) {
+  StoredImage result;
+  if (bytes.size() >= 33 && std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) {
+    bool header = std::string(bytes.begin() + 12, bytes.begin() + 16) == "IHDR" && bytes[24] == 8 &&
+                  (bytes[25] == 6 || bytes[25] == 3) && BigEndian(bytes, 16) == BigEndian(bytes, 20);
+    result.header = {header ? static_cast<int>(BigEndian(bytes, 16)) : -1, 32, true};
+    return result;
+  }
+  int side = ValueAt<int32_t>(bytes, 4);
   int bitCount = ValueAt<uint16_t>(bytes, 14);
-  result.header = {width, doubledHeight / 2, bitCount == 4 ? 16 : 0, bitCount};
-  if (ValueAt<uint32_t>(bytes, 0) != 40 || ValueAt<uint16_t>(bytes, 12) != 1 || ValueAt<uint32_t>(bytes, 16) != 0 ||
-      bitCount != 4 || width <= 0 || doubledHeight != 2 * width) {
+  result.header = {side, bitCount, false};
+  size_t maskStride = static_cast<size_t>((side + 31) / 32 * 4);
+  size_t colour = 40;
+  size_t mask = colour + 4 * static_cast<size_t>(side) * static_cast<size_t>(side);
+  if (ValueAt<uint32_t>(bytes, 0) != 40 || ValueAt<int32_t>(bytes, 8) != 2 * side ||
+      ValueAt<uint16_t>(bytes, 12) != 1 || ValueAt<uint32_t>(bytes, 16) != 0 || bitCount != 32 || side <= 0 ||
+      mask + maskStride * static_cast<size_t>(side) != bytes.size()) {
+    result.header.side = -1;  // not a 32-bit image of the size it claims, with its mask
     return result;
   }
-  size_t colourStride = static_cast<size_t>((width * 4 + 31) / 32 * 4);
-  size_t maskStride = static_cast<size_t>((width + 31) / 32 * 4);
-  size_t colourRows = 40 + 16 * 4;
-  size_t maskRows = colourRows + colourStride * static_cast<size_t>(width);
-  if (maskRows + maskStride * static_cast<size_t>(width) != bytes.size()) {
-    result.header.colours = -1;  // not the size a 4-bit image with its mask has
-    return result;
-  }
-  for (size_t y = 0; y < static_cast<size_t>(width); ++y) {
-    for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
-      uint8_t pair = bytes[colourRows + y * colourStride + x / 2];
-      int colour = x % 2 ? pair & 0x0F : pair >> 4;
-      bool transparent = (bytes[maskRows + y * maskStride + x / 8] >> (7 - x % 8)) & 1;
-      if (transparent) {
-        ++result.transparentPixels;
-      } else {
-        result.opaqueColours.insert(colour);
-      }
+  result.pixels.side = side;
+  result.pixels.bgra.assign(bytes.begin() + static_cast<long>(colour), bytes.begin() + static_cast<long>(mask));
+  for (size_t y = 0; y < static_cast<size_t>(side); ++y) {
+    for (size_t x = 0; x < static_cast<size_t>(side); ++x) {
+      bool transparent = (bytes[mask + y * maskStride + x / 8] >> (7 - x % 8)) & 1;
+      bool clear = result.pixels.bgra[4 * (y * static_cast<size_t>(side) + x) + 3] == 0;
+      if (transparent != clear) result.pixels.maskAgrees = false;
     }
   }
   return result;
 }
 
-TEST_F(ModuleResources, IconHasA32And16PixelImageOf16Colours) {
-  // RT_GROUP_ICON: a directory of the images, each stored as its own RT_ICON.
-  std::vector<uint8_t> group = RawResource(128, RT_GROUP_ICON);
-  ASSERT_GE(group.size(), 6u);
-  EXPECT_EQ(ValueAt<uint16_t>(group, 2), 1);  // icons, not cursors
+// The images of icon group `id`, in the directory's order.
+std::vector<StoredImage> IconImages(int id, std::vector<IconImage>& listed) {
+  std::vector<uint8_t> group = RawResource(id, RT_GROUP_ICON);
+  std::vector<StoredImage> images;
+  if (group.size() < 6 || ValueAt<uint16_t>(group, 2) != 1) return images;  // icons, not cursors
   int count = ValueAt<uint16_t>(group, 4);
-  ASSERT_EQ(group.size(), 6u + 14u * static_cast<size_t>(count));
-
-  std::vector<IconImage> listed, stored;
+  if (group.size() != 6u + 14u * static_cast<size_t>(count)) return images;
   for (int i = 0; i < count; ++i) {
     size_t entry = 6 + 14 * static_cast<size_t>(i);
-    SCOPED_TRACE("image " + std::to_string(i));
-    listed.push_back({group[entry], group[entry + 1], group[entry + 2], ValueAt<uint16_t>(group, entry + 6)});
+    int side = group[entry] ? group[entry] : 256;
     std::vector<uint8_t> image = RawResource(ValueAt<uint16_t>(group, entry + 12), RT_ICON);
-    ASSERT_FALSE(image.empty());
-    EXPECT_EQ(image.size(), ValueAt<uint32_t>(group, entry + 8));
-    IconBitmap bitmap = ReadIconBitmap(image);
-    stored.push_back(bitmap.header);
-    // Artwork, not a blank square: a shaped outline and several colours.
-    EXPECT_GT(bitmap.transparentPixels, 0);
-    EXPECT_GE(bitmap.opaqueColours.size(), 4u);
+    EXPECT_EQ(image.size(), ValueAt<uint32_t>(group, entry + 8)) << "image " << i << " of icon " << id;
+    images.push_back(ReadImage(image));
+    listed.push_back({side, ValueAt<uint16_t>(group, entry + 6), images.back().header.png});
   }
-  const std::vector<IconImage> kExpected = {{32, 32, 16, 4}, {16, 16, 16, 4}};
-  EXPECT_EQ(listed, kExpected);
-  EXPECT_EQ(stored, kExpected);
+  return images;
+}
+
+// How far a pixel is from grey: its largest colour channel less its smallest.
+int Colourfulness(const IconPixels& p, size_t pixel) {
+  const uint8_t* bgr = &p.bgra[4 * pixel];
+  return std::max({bgr[0], bgr[1], bgr[2]}) - std::min({bgr[0], bgr[1], bgr[2]});
+}
+
+// Both icons hold the small and big sizes from 100 % to 300 % display scale
+// as 32-bit images with alpha and their masks, and 256 pixels as PNG. The
+// off icon is the same drawing (the same shape, pixel for pixel) in greys.
+TEST_F(ModuleResources, OnAndOffIconsHoldEverySizeWithAlpha) {
+  const std::vector<IconImage> kExpected = {{16, 32, false}, {20, 32, false}, {24, 32, false}, {32, 32, false},
+                                            {40, 32, false}, {48, 32, false}, {256, 32, true}};
+  std::vector<IconImage> listedOn, listedOff;
+  std::vector<StoredImage> on = IconImages(128, listedOn);
+  std::vector<StoredImage> off = IconImages(129, listedOff);
+  EXPECT_EQ(listedOn, kExpected);
+  EXPECT_EQ(listedOff, kExpected);
+  ASSERT_EQ(on.size(), kExpected.size());
+  ASSERT_EQ(off.size(), kExpected.size());
+  for (size_t i = 0; i < kExpected.size(); ++i) {
+    SCOPED_TRACE(std::to_string(kExpected[i].side) + " pixels");
+    EXPECT_EQ(on[i].header, kExpected[i]);
+    EXPECT_EQ(off[i].header, kExpected[i]);
+    if (kExpected[i].png) continue;
+    const IconPixels& a = on[i].pixels;
+    const IconPixels& b = off[i].pixels;
+    ASSERT_EQ(a.bgra.size(), b.bgra.size());
+    EXPECT_TRUE(a.maskAgrees);
+    EXPECT_TRUE(b.maskAgrees);
+    std::set<int> alphas;
+    int mostColourfulOn = 0, mostColourfulOff = 0;
+    bool sameShape = true;
+    for (size_t pixel = 0; pixel < a.bgra.size() / 4; ++pixel) {
+      alphas.insert(a.bgra[4 * pixel + 3]);
+      if (a.bgra[4 * pixel + 3] != b.bgra[4 * pixel + 3]) sameShape = false;
+      if (a.bgra[4 * pixel + 3]) mostColourfulOn = std::max(mostColourfulOn, Colourfulness(a, pixel));
+      if (b.bgra[4 * pixel + 3]) mostColourfulOff = std::max(mostColourfulOff, Colourfulness(b, pixel));
+    }
+    // A shaped outline with smoothed corners: solid pixels and clearer ones.
+    EXPECT_TRUE(alphas.count(255) && alphas.size() >= 2);
+    EXPECT_TRUE(sameShape);
+    EXPECT_GE(mostColourfulOn, 128);  // the green trace
+    EXPECT_LE(mostColourfulOff, 8);   // greys only
+  }
   EXPECT_NE(LoadIconW(GetModuleHandleA(nullptr), MAKEINTRESOURCEW(128)), nullptr);
+  EXPECT_NE(LoadIconW(GetModuleHandleA(nullptr), MAKEINTRESOURCEW(129)), nullptr);
 }
 
 // --- The version resource ----------------------------------------------------

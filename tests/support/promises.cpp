@@ -24,4 +24,9 @@ bool IsBoardPort(int port) {
 
 std::string DutyLabel(int duty) { return std::to_string(duty) + "%"; }
 
+std::string TrayTip(const DeviceCall& call) {
+  return "PWM Controller\nPort " + std::to_string(call.port) + ", " + std::to_string(call.freq) + " Hz, " +
+         DutyLabel(call.duty) + ", " + (call.enable ? "on" : "off");
+}
+
 }  // namespace promises

@@ -53,4 +53,11 @@ constexpr int kDefaultDuty = 50;
 // The duty label's text for a duty: "75%".
 std::string DutyLabel(int duty);
 
+// What the tray shows of a device call: the tip, the program's name over the
+// setting ("PWM Controller", then "Port 14, 200 Hz, 50%, on"), and the icon
+// resource of the output on (the program's icon) or off.
+std::string TrayTip(const DeviceCall& call);
+constexpr int kTrayIconOn = 128;
+constexpr int kTrayIconOff = 129;
+
 }  // namespace promises

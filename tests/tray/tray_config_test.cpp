@@ -1,6 +1,7 @@
 // The notification-icon record: what the constructor and window creation put
-// into it, what SetTrayIcon, SetTrayTip and SetTrayMenu add, and the same
-// record added again after a shell restart.
+// into it, what SetTrayIcon, SetTrayTip and SetTrayMenu add, what
+// ModifyTrayIcon changes, and the same record added again after a shell
+// restart.
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "tray_fixture.h"
 
 namespace {
+
+using winsim::Entry;
 
 HICON ProgramIcon() { return ::LoadIconW(GetModuleHandleA(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME)); }
 
@@ -89,6 +92,49 @@ TEST_F(TrayTest, ShellRestartAddsTheSameIconAgain) {
   EXPECT_EQ(before[0].callbackMessage, after[0].callbackMessage);
   EXPECT_EQ(before[0].icon, after[0].icon);
   EXPECT_EQ(before[0].tip, after[0].tip);
+}
+
+HICON OffIcon() { return ::LoadIconW(GetModuleHandleA(nullptr), MAKEINTRESOURCEW(IDI_PWM_OFF)); }
+
+// A change of icon and tip goes into the record at any time, and to the
+// shell at once only while the icon is in the tray: a shown window's record
+// reaches the shell with the next add.
+TEST_F(TrayTest, ModifyChangesTheRecordAndTheShellOnlyInTheTray) {
+  TrayTestDialog dialog;
+  dialog.m_onInit = [](TrayTestDialog& d) {
+    d.SetTrayIcon(ProgramIcon());
+    d.SetTrayTip("PWM Controller");
+  };
+  std::vector<winsim::TrayIcon> added, modified;
+  std::vector<Entry> shown;
+  Run(dialog, {[&] {
+                 dialog.ModifyTrayIcon(OffIcon(), "shown");
+                 EXPECT_EQ(OffIcon(), dialog.m_nid.hIcon);
+                 EXPECT_EQ("shown", Tip(dialog.m_nid));
+                 shown = Seen();
+                 Minimise(dialog);
+               },
+               [&] {
+                 added = winsim::TrayIcons();
+                 winsim::GetJournal().Clear();
+                 dialog.ModifyTrayIcon(ProgramIcon(), "in the tray");
+                 modified = winsim::TrayIcons();
+                 // Null parts stay as they were.
+                 dialog.ModifyTrayIcon(nullptr, nullptr);
+               }});
+  EXPECT_SEQUENCE(std::vector<Entry>{}, shown);
+  ASSERT_EQ(1u, added.size());
+  EXPECT_EQ(IDI_PWM_OFF, winsim::IconResourceId(added[0].icon));
+  EXPECT_EQ("shown", added[0].tip);
+  ASSERT_EQ(1u, modified.size());
+  EXPECT_EQ(IDR_MAINFRAME, winsim::IconResourceId(modified[0].icon));
+  EXPECT_EQ("in the tray", modified[0].tip);
+  EXPECT_EQ(UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP), modified[0].flags);
+  EXPECT_EQ(ProgramIcon(), dialog.m_nid.hIcon);
+  EXPECT_EQ("in the tray", Tip(dialog.m_nid));
+  EXPECT_SEQUENCE((std::vector<Entry>{Shell("NIM_MODIFY", true), Shell("NIM_MODIFY", true), Window("destroyed"),
+                                      Shell("NIM_DELETE", true)}),
+                  Seen());
 }
 
 TEST_F(TrayTest, NullIconChangesNothing) {

@@ -99,6 +99,33 @@ TEST_F(WinsimTest, LoadIconFindsTheIconGroup) {
   EXPECT_NE(nullptr, FindResourceA(module, MAKEINTRESOURCEA(128), RT_GROUP_ICON));
 }
 
+// A shared icon is one handle per size; LoadIcon's is the big size's.
+TEST_F(WinsimTest, LoadImageSharesAnIconPerSize) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  auto load = [&](WORD id, int side) {
+    return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, side, side, LR_SHARED));
+  };
+  HICON small = load(128, 16);
+  HICON big = load(128, 32);
+  ASSERT_NE(nullptr, small);
+  ASSERT_NE(nullptr, big);
+  EXPECT_NE(small, big);
+  EXPECT_EQ(small, load(128, 16));
+  EXPECT_EQ(big, LoadIconW(module, MAKEINTRESOURCEW(128)));
+  EXPECT_EQ(128, winsim::IconResourceId(small));
+  EXPECT_EQ(16, winsim::IconSize(small).cx);
+  EXPECT_EQ(16, winsim::IconSize(small).cy);
+  EXPECT_EQ(32, winsim::IconSize(big).cx);
+  EXPECT_EQ(nullptr, load(129, 16));
+
+  winsim::SetSystemMetric(SM_CXICON, 48);
+  winsim::SetSystemMetric(SM_CYICON, 48);
+  HICON scaled =
+      static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(128), IMAGE_ICON, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
+  EXPECT_EQ(48, winsim::IconSize(scaled).cx);
+  EXPECT_EQ(scaled, LoadIconW(module, MAKEINTRESOURCEW(128)));
+}
+
 TEST_F(WinsimTest, ModuleHasTheFileNameGiven) {
   char name[MAX_PATH];
   EXPECT_EQ(static_cast<DWORD>(std::strlen("C:\\tests\\winsim_tests.exe")),

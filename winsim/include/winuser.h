@@ -61,6 +61,8 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
 #define WM_WINDOWPOSCHANGED 0x0047
 #define WM_NOTIFY 0x004E
 #define WM_CONTEXTMENU 0x007B
+#define WM_GETICON 0x007F
+#define WM_SETICON 0x0080
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_GETDLGCODE 0x0087
@@ -617,6 +619,14 @@ HMENU WINAPI GetSystemMenu(HWND hWnd, BOOL bRevert);
 int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
+// Icons only, and only shared ones (LR_SHARED), which nobody destroys.
+#define IMAGE_ICON 1
+#define LR_DEFAULTSIZE 0x00000040
+#define LR_SHARED 0x00008000
+HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
+// The kinds of a window's icon (WM_SETICON, WM_GETICON).
+#define ICON_SMALL 0
+#define ICON_BIG 1
 
 // Strings.
 int WINAPI wvsprintfA(LPSTR lpOut, LPCSTR lpFmt, va_list arglist);
@@ -632,6 +642,5 @@ int WINAPI GetSystemMetrics(int nIndex);
 // Input.
 BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
 BOOL WINAPI SetCursorPos(int X, int Y);
-BOOL WINAPI MessageBeep(UINT uType);
 
 }  // extern "C"

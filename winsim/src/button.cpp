@@ -23,10 +23,11 @@ bool IsCheckable(DWORD type) {
   return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE || IsRadio(type);
 }
 
-// An automatic radio button clears the other automatic radio buttons of its
-// group: from the control that opens the group (WS_GROUP) to the next one.
-// Measured under Wine: disabled and hidden buttons of the group keep their
-// check, as the walk passes over what the keyboard could not reach.
+// An automatic radio button that becomes checked clears the other automatic
+// radio buttons of its group: from the control that opens the group
+// (WS_GROUP) to the next one. Measured under Wine: disabled and hidden
+// buttons of the group keep their check, as the walk passes over what the
+// keyboard could not reach.
 void UncheckOthersInGroup(HWND button) {
   HWND parent = GetParent(button);
   if (!parent) return;
@@ -57,7 +58,6 @@ void Click(HWND hwnd) {
     SendMessageA(hwnd, BM_SETCHECK, (data.check + 1) % 3, 0);
   } else if (type == BS_AUTORADIOBUTTON) {
     SendMessageA(hwnd, BM_SETCHECK, BST_CHECKED, 0);
-    UncheckOthersInGroup(hwnd);
   }
   NotifyParent(hwnd, BN_CLICKED);
 }
@@ -83,6 +83,11 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case BM_SETCHECK:
       if (IsCheckable(type)) DataOf(hwnd).check = static_cast<UINT>(wParam) & 3;
       InvalidateRect(hwnd, nullptr, FALSE);
+      // The common controls 6 button clears the rest of the group here, for
+      // the program's check as for the user's click (measured under Wine).
+      if (type == BS_AUTORADIOBUTTON && wParam == BST_CHECKED && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) {
+        UncheckOthersInGroup(hwnd);
+      }
       return 0;
     case BM_GETSTATE: return DataOf(hwnd).check | (DataOf(hwnd).pushed ? BST_PUSHED : 0);
     case BM_CLICK:

@@ -1,6 +1,8 @@
 // DefWindowProcA: the default processing of the messages the program meets.
 #include <cstring>
+#include <string>
 
+#include "desktop.h"
 #include "menus.h"
 #include "window_manager.h"
 
@@ -51,6 +53,18 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       if (LOWORD(wParam) && !(window->style & WS_MINIMIZE)) SetFocus(hWnd);
       return 0;
     case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(window->windowClass->icon);
+    // The window's own icons, big and small; setting one answers with the one
+    // it replaces.
+    case WM_SETICON: {
+      HICON& icon = wParam == ICON_BIG ? window->bigIcon : window->smallIcon;
+      HICON previous = icon;
+      icon = reinterpret_cast<HICON>(lParam);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON:
+      if (wParam == ICON_BIG) return reinterpret_cast<LRESULT>(window->bigIcon);
+      if (wParam == ICON_SMALL) return reinterpret_cast<LRESULT>(window->smallIcon);
+      Fatal("WM_GETICON: winsim keeps the big and the small icon, not kind " + std::to_string(wParam));
     case WM_CONTEXTMENU:
       if ((window->style & WS_CHILD) && window->parent) return SendMessageA(window->parent, Msg, wParam, lParam);
       return 0;

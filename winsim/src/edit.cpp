@@ -89,10 +89,9 @@ void OnChar(HWND hwnd, char c) {
     return;
   }
   if (static_cast<unsigned char>(c) < 32) return;
-  if ((style & ES_NUMBER) && !std::isdigit(static_cast<unsigned char>(c))) {
-    MessageBeep(0xFFFFFFFF);
-    return;
-  }
+  // The common controls 6 edit refuses a non-digit without a sound or a
+  // balloon tip (measured under Wine).
+  if ((style & ES_NUMBER) && !std::isdigit(static_cast<unsigned char>(c))) return;
   if (ReplaceSelection(hwnd, std::string(1, c))) Changed(hwnd);
 }
 

@@ -34,6 +34,8 @@ struct Icon {
   int height = 32;
 };
 
+// The icons loaded so far; all are shared: a load of the same icon at the
+// same size gives the same handle.
 struct IconTable {
   std::map<HICON, Icon> icons;
   uintptr_t nextIcon = 0x40010;

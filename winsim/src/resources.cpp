@@ -1,5 +1,6 @@
 // The module's resources, read from a compiled .res file (what windres makes
-// from the resource script), and what is loaded from them: strings and icons.
+// from the resource script), and what is loaded from them: strings and icons,
+// each icon at a size.
 #include "module.h"
 
 #include <algorithm>
@@ -113,6 +114,12 @@ int IconResourceId(HICON icon) {
   return it == icons.end() ? 0 : it->second.resourceId;
 }
 
+SIZE IconSize(HICON icon) {
+  const std::map<HICON, Icon>& icons = TheIconTable().icons;
+  auto it = icons.find(icon);
+  return it == icons.end() ? SIZE{0, 0} : SIZE{it->second.width, it->second.height};
+}
+
 }  // namespace winsim
 
 extern "C" {
@@ -162,24 +169,49 @@ int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBuf
   return count;
 }
 
-HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
+}  // extern "C"
+
+namespace {
+
+// A shared icon of the module (or of the system, for no module) at a size:
+// the same handle for every load of that icon at that size, another one at
+// another size (measured under Wine). Null when there is no such icon.
+HICON SharedIcon(HINSTANCE hInstance, LPCWSTR name, int width, int height) {
   IconTable& table = TheIconTable();
-  int id;
+  if (!IS_INTRESOURCE(name)) return nullptr;
+  int id = static_cast<int>(reinterpret_cast<uintptr_t>(name));
   if (!hInstance) {
-    if (!IS_INTRESOURCE(lpIconName)) return nullptr;
-    id = -static_cast<int>(reinterpret_cast<uintptr_t>(lpIconName));  // a system icon
-  } else {
-    if (hInstance != kModule || !IS_INTRESOURCE(lpIconName)) return nullptr;
-    id = static_cast<int>(reinterpret_cast<uintptr_t>(lpIconName));
-    if (!FindResourceEntryById(static_cast<WORD>(id), kGroupIcon)) return nullptr;
+    id = -id;  // a system icon
+  } else if (hInstance != kModule || !FindResourceEntryById(static_cast<WORD>(id), kGroupIcon)) {
+    return nullptr;
   }
   for (const auto& [handle, icon] : table.icons) {
-    if (icon.resourceId == id) return handle;  // loaded icons are shared
+    if (icon.resourceId == id && icon.width == width && icon.height == height) return handle;
   }
   HICON handle = reinterpret_cast<HICON>(table.nextIcon);
   table.nextIcon += 4;
-  table.icons[handle] = Icon{id, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+  table.icons[handle] = Icon{id, width, height};
   return handle;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The shared icon at the big icon size.
+HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
+  return SharedIcon(hInstance, lpIconName, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+}
+
+HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad) {
+  if (type != IMAGE_ICON || !(fuLoad & LR_SHARED) || (fuLoad & ~(LR_SHARED | LR_DEFAULTSIZE))) {
+    Fatal("LoadImageW: winsim loads shared icons only, not type " + std::to_string(type) + " with flags " +
+          std::to_string(fuLoad));
+  }
+  if ((cx == 0 || cy == 0) && !(fuLoad & LR_DEFAULTSIZE)) Fatal("LoadImageW: an icon of its own size");
+  if (cx == 0) cx = GetSystemMetrics(SM_CXICON);
+  if (cy == 0) cy = GetSystemMetrics(SM_CYICON);
+  return SharedIcon(hInst, name, cx, cy);
 }
 
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {

@@ -47,8 +47,6 @@ BOOL WINAPI SetCursorPos(int X, int Y) {
   return TRUE;
 }
 
-BOOL WINAPI MessageBeep(UINT) { return TRUE; }
-
 DWORD WINAPI GetLastError(void) { return TheSystem().lastError; }
 void WINAPI SetLastError(DWORD dwErrCode) { TheSystem().lastError = dwErrCode; }
 

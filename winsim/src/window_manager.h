@@ -61,6 +61,8 @@ struct Window {
   std::unique_ptr<ControlData> control;
   std::unique_ptr<DialogInfo> dialog;
   HMENU systemMenu = nullptr;
+  HICON bigIcon = nullptr;  // WM_SETICON
+  HICON smallIcon = nullptr;
   bool needsPaint = false;
   bool destroyed = false;
   DWORD process = 1;               // the process that created it

@@ -111,7 +111,9 @@ struct TrayIcon {
   std::string tip;
 };
 std::vector<TrayIcon> TrayIcons();
-// The resource id an icon handle was loaded from, 0 if none.
+// The resource id an icon handle was loaded from, 0 if none, and the size it
+// was loaded at (0 x 0 if none).
 int IconResourceId(HICON icon);
+SIZE IconSize(HICON icon);
 
 }  // namespace winsim
