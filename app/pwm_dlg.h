@@ -102,9 +102,15 @@ class C_PWM_SampleDlg : public CTrayDialog {
   UINT OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData);
   LRESULT OnStartupDone(WPARAM wParam, LPARAM lParam);
   LRESULT OnAnotherStart(WPARAM wParam, LPARAM lParam);
+  void OnTrayExit();
   // Ends the program as Escape on the shown panel does: no device call, no
-  // save; the window goes and takes the tray icon with it.
+  // save; the window takes its tray icon with it.
   void EndProgram();
+
+  // "Start with Windows".
+  void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+  void OnTrayStartWithWindows();
+  void RepairStartWithWindows();
 
   // Requests from pwmctl, the console companion.
   BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);

@@ -9,9 +9,11 @@ namespace {
 using pwmctl::kPanelClass;
 using pwmctl::kPanelTitle;
 using pwmctl::kRunningCopyName;
-// How long a second start waits for the running copy, at each of its two
-// steps: the end of its start-up, and its answer.
-constexpr DWORD kReachMilliseconds = 3000;
+// How long a second start waits for the running copy: for the end of its
+// start-up (the board's library may take a while to start), and for its
+// answer once it runs.
+constexpr DWORD kStartupMilliseconds = 30000;
+constexpr DWORD kAnswerMilliseconds = 3000;
 
 }  // namespace
 
@@ -30,14 +32,14 @@ RunningCopy::~RunningCopy() {
 // The running copy's process may take the foreground only when this one, the
 // start the user just made, lets it.
 void RunningCopy::ShowTheOtherCopy() const {
-  if (!m_bAnotherRuns || ::WaitForSingleObject(m_hEvent, kReachMilliseconds) != WAIT_OBJECT_0) return;
+  if (!m_bAnotherRuns || ::WaitForSingleObject(m_hEvent, kStartupMilliseconds) != WAIT_OBJECT_0) return;
   HWND panel = ::FindWindowA(kPanelClass, kPanelTitle);
   if (!panel) return;
   DWORD process = 0;
   ::GetWindowThreadProcessId(panel, &process);
   ::AllowSetForegroundWindow(process);
   DWORD_PTR answer = 0;
-  ::SendMessageTimeoutA(panel, WM_ANOTHERSTART, 0, 0, SMTO_ABORTIFHUNG, kReachMilliseconds, &answer);
+  ::SendMessageTimeoutA(panel, WM_ANOTHERSTART, 0, 0, SMTO_ABORTIFHUNG, kAnswerMilliseconds, &answer);
 }
 
 void AnnounceRunningCopy() {

@@ -22,7 +22,7 @@ class RunningCopy {
   RunningCopy& operator=(const RunningCopy&) = delete;
 
   bool AnotherRuns() const { return m_bAnotherRuns; }
-  // For a second start: once the other copy's start-up is over (a few seconds
+  // For a second start: once the other copy's start-up is over (half a minute
   // at most), asks its panel to show itself and come to the front. A copy
   // that cannot be reached in time is left alone.
   void ShowTheOtherCopy() const;

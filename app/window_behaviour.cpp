@@ -1,6 +1,6 @@
 // Window-level behaviour of the control panel: the About item, painting the
-// minimised window, closing into the tray, resuming from sleep, and a second
-// start of the program.
+// minimised window, closing into the tray, resuming from sleep, a second
+// start of the program, and "Exit" in the tray menu.
 #include <dc.h>
 
 #include "about_dlg.h"
@@ -48,21 +48,36 @@ UINT C_PWM_SampleDlg::OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData) {
 
 // Start-up is over (the window is in the tray): a second start may now find
 // this copy and ask it to show itself, and pwmctl may send its requests.
+// Then the logon task is put right, if it needs it.
 LRESULT C_PWM_SampleDlg::OnStartupDone(WPARAM, LPARAM) {
   m_bStartupOver = true;
   AnnounceRunningCopy();
+  RepairStartWithWindows();
   return 0;
 }
 
 // A second start of the program asks this copy to show its panel, as a
-// double-click on the tray icon does, and to come to the front; with the About
-// box open, the box comes to the front.
+// double-click on the tray icon does (also when the icon is gone with a
+// taskbar that went), and to come to the front; with the About box open, the
+// box comes to the front.
 LRESULT C_PWM_SampleDlg::OnAnotherStart(WPARAM, LPARAM) {
-  OnTrayLButtonDblClk(POINT{0, 0});
+  ShowFromTray();
   HWND front = ::GetLastActivePopup(m_hWnd);
   if (::IsWindowVisible(front)) ::SetForegroundWindow(front);
   return 1;
 }
 
-// As the framework's Cancel does, which Escape on the shown panel reaches.
+// "Exit" ends the program, hidden or shown. While a box of the program is open
+// over the panel (the About box, a message), the box comes to the front
+// instead: it is answered first, since the code that opened it goes on once
+// it closes.
+void C_PWM_SampleDlg::OnTrayExit() {
+  if (!IsWindowEnabled()) {
+    HWND box = ::GetLastActivePopup(m_hWnd);
+    if (box != m_hWnd && ::IsWindowVisible(box)) ::SetForegroundWindow(box);
+    return;
+  }
+  EndProgram();
+}
+
 void C_PWM_SampleDlg::EndProgram() { EndDialog(IDCANCEL); }

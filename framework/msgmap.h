@@ -103,6 +103,14 @@ bool PowerBroadcast(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
   return true;
 }
 
+// void OnTimer(UINT_PTR nIDEvent)
+template <auto F>
+bool Timer(CCmdTarget* t, WPARAM wParam, LPARAM, LRESULT* r) {
+  (Target<F>(t)->*F)(static_cast<UINT_PTR>(wParam));
+  *r = 0;
+  return true;
+}
+
 // void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar); defined in wnd.h
 template <auto F>
 bool HScroll(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
@@ -110,6 +118,10 @@ bool HScroll(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
 // BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct); defined in wnd.h
 template <auto F>
 bool CopyData(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
+
+// void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu); defined in wnd.h
+template <auto F>
+bool InitMenuPopup(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
 
 }  // namespace afx
 
@@ -144,6 +156,8 @@ bool CopyData(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
 #define ON_WM_QUERYDRAGICON() {WM_QUERYDRAGICON, 0, 0, 0, &afx::QueryDragIcon<&ThisClass::OnQueryDragIcon>},
 #define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, &afx::Void<&ThisClass::OnClose>},
 #define ON_WM_HSCROLL() {WM_HSCROLL, 0, 0, 0, &afx::HScroll<&ThisClass::OnHScroll>},
+#define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, &afx::Timer<&ThisClass::OnTimer>},
+#define ON_WM_INITMENUPOPUP() {WM_INITMENUPOPUP, 0, 0, 0, &afx::InitMenuPopup<&ThisClass::OnInitMenuPopup>},
 #define ON_WM_POWERBROADCAST() {WM_POWERBROADCAST, 0, 0, 0, &afx::PowerBroadcast<&ThisClass::OnPowerBroadcast>},
 #define ON_WM_COPYDATA() {WM_COPYDATA, 0, 0, 0, &afx::CopyData<&ThisClass::OnCopyData>},
 

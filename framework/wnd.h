@@ -6,9 +6,8 @@
 
 #include "cmdtarget.h"
 #include "cstring.h"
+#include "menu.h"
 #include "msgmap.h"
-
-class CMenu;
 
 class CWnd : public CCmdTarget {
  public:
@@ -73,6 +72,8 @@ class CWnd : public CCmdTarget {
   void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
   UINT OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData);
   BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
+  void OnTimer(UINT_PTR nIDEvent);
+  void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
 
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
@@ -112,5 +113,12 @@ bool afx::HScroll(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
 template <auto F>
 bool afx::CopyData(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
   *r = (Target<F>(t)->*F)(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), reinterpret_cast<COPYDATASTRUCT*>(lParam));
+  return true;
+}
+
+template <auto F>
+bool afx::InitMenuPopup(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
+  (Target<F>(t)->*F)(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(lParam), HIWORD(lParam));
+  *r = 0;
   return true;
 }

@@ -9,9 +9,10 @@ on a greyed tile, so that at 16 x 16 the tray tells on from off by colour
 alone.
 
 Each icon holds images of 16, 20, 24, 32, 40 and 48 pixels (the small and
-big icon sizes at 100 % to 300 % display scale), 32-bit with alpha and the
-1-bit mask the format carries beside it, and one of 256 pixels stored as a
-PNG, as Windows Vista and later read it. Edges are placed on whole pixels at
+big icon sizes at 100 % to 300 % display scale) and one of 256 pixels. Those
+up to 32 pixels are 32-bit with alpha and the 1-bit mask the format carries
+beside it; from 40 pixels on they are stored as PNG, as Windows Vista and
+later read an icon's image at any size, which keeps the program small. Edges are placed on whole pixels at
 every size, so the small images stay sharp; only curves are smoothed.
 
 Run by hand after changing the drawing; the .ico files it writes are
@@ -26,7 +27,7 @@ import sys
 import zlib
 
 SIZES = [16, 20, 24, 32, 40, 48, 256]
-PNG_FROM = 256  # images this size and larger are stored as PNG
+PNG_FROM = 40  # images this size and larger are stored as PNG
 
 # Colours as (red, green, blue).
 TILE, TILE_EDGE = (0x1B, 0x23, 0x27), (0x6E, 0x80, 0x88)

@@ -14,6 +14,7 @@ ON_WM_DESTROY()
 ON_WM_SYSCOMMAND()
 ON_MESSAGE(WM_TRAYNOTIFY, &CTrayDialog::OnTrayNotify)
 ON_REGISTERED_MESSAGE(CTrayDialog::WM_TASKBARCREATED, &CTrayDialog::OnTaskbarCreated)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 // The tray dialog never gives the framework a parent: a dialog that hides
@@ -68,24 +69,92 @@ int CTrayDialog::OnCreate(LPCREATESTRUCTA lpCreateStruct) {
 }
 
 void CTrayDialog::OnDestroy() {
+  StopRetryingTray();
   CDialog::OnDestroy();
   if (m_nid.hWnd && m_nid.uID != 0 && m_bInTray) {
-    Shell_NotifyIconA(NIM_DELETE, &m_nid);
+    // A removal the shell refuses while the icon is still there is tried once
+    // more: the icon of a window that is gone would stay in the tray until
+    // the mouse passes over it.
+    if (!Shell_NotifyIconA(NIM_DELETE, &m_nid) && Shell_NotifyIconA(NIM_MODIFY, &m_nid)) {
+      Shell_NotifyIconA(NIM_DELETE, &m_nid);
+    }
     m_bInTray = FALSE;
   }
 }
 
-// Minimise hides the window behind the tray icon instead; a failed NIM_ADD
-// leaves the window as it was and the next minimise tries again.
+// Minimise hides the window behind the tray icon instead. When the shell
+// takes no icon, the window stays as it was; the next minimise tries again,
+// and so does the retry.
 void CTrayDialog::OnSysCommand(UINT nID, LPARAM lParam) {
   if (!m_bMinimizeToTray || (nID & 0xFFF0) != SC_MINIMIZE) {
     CDialog::OnSysCommand(nID, lParam);
     return;
   }
   if (m_bInTray) return;
-  if (!Shell_NotifyIconA(NIM_ADD, &m_nid)) return;
+  if (AddTrayIcon()) {
+    EnterTray();
+    return;
+  }
+  RetryTray();
+}
+
+// NIM_ADD; when the shell refuses it, NIM_MODIFY tells whether the icon is
+// there all the same: a taskbar re-created for a new display scale keeps its
+// icons and refuses a second add, and an add that timed out may have been
+// made. Either way the shell shows the icon with the record's tip and image.
+BOOL CTrayDialog::AddTrayIcon() {
+  if (Shell_NotifyIconA(NIM_ADD, &m_nid)) return TRUE;
+  return Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+}
+
+void CTrayDialog::EnterTray() {
+  StopRetryingTray();
   m_bInTray = TRUE;
   ShowWindow(SW_HIDE);
+}
+
+// The taskbar may not be up yet: try again every few seconds for a minute,
+// and whenever a new taskbar announces itself. A retry still in its minute
+// keeps it.
+void CTrayDialog::RetryTray() {
+  if (m_bTrayRetry && static_cast<LONG>(::GetTickCount() - m_dwTrayRetryUntil) < 0) return;
+  m_bTrayRetry = TRUE;
+  m_dwTrayRetryUntil = ::GetTickCount() + kTrayRetryForMilliseconds;
+  SetTimer(m_hWnd, kTrayRetryTimer, kTrayRetryMilliseconds, nullptr);
+}
+
+void CTrayDialog::StopRetryingTray() {
+  if (!m_bTrayRetry) return;
+  m_bTrayRetry = FALSE;
+  KillTimer(m_hWnd, kTrayRetryTimer);
+}
+
+// After the minute only "TaskbarCreated" tries again.
+void CTrayDialog::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kTrayRetryTimer) {
+    CDialog::OnTimer(nIDEvent);
+    return;
+  }
+  if (!m_bTrayRetry || m_bInTray) {
+    StopRetryingTray();
+    return;
+  }
+  if (AddTrayIcon()) {
+    EnterTray();
+    return;
+  }
+  if (static_cast<LONG>(::GetTickCount() - m_dwTrayRetryUntil) >= 0) KillTimer(m_hWnd, kTrayRetryTimer);
+}
+
+// An icon that is gone (its taskbar went) needs no removing; one the shell
+// refuses to remove stays, and so does the window, as after a double-click.
+void CTrayDialog::ShowFromTray() {
+  StopRetryingTray();
+  if (m_bInTray) {
+    if (!Shell_NotifyIconA(NIM_DELETE, &m_nid) && Shell_NotifyIconA(NIM_MODIFY, &m_nid)) return;
+    m_bInTray = FALSE;
+  }
+  ShowWindow(SW_SHOW);
 }
 
 // A right-click on the icon makes the hidden window the foreground window
@@ -93,24 +162,34 @@ void CTrayDialog::OnSysCommand(UINT nID, LPARAM lParam) {
 // types then would reach its focused control, and Enter or Escape would end
 // it unseen. While the window is hidden, keys and the wheel go nowhere; the
 // popup menu's own loop still takes its keys.
+// A user who takes to the shown window (a key, a click, the wheel) keeps it:
+// a move into the tray still being tried is given up.
 BOOL CTrayDialog::PreTranslateMessage(MSG* pMsg) {
-  bool keyboard = pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST;
-  bool wheel = pMsg->message == WM_MOUSEWHEEL || pMsg->message == WM_MOUSEHWHEEL;
+  UINT message = pMsg->message;
+  bool keyboard = message >= WM_KEYFIRST && message <= WM_KEYLAST;
+  bool wheel = message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL;
+  bool click = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+               message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN;
   if ((keyboard || wheel) && !IsWindowVisible()) return TRUE;
+  if ((keyboard || wheel || click) && IsWindowVisible()) StopRetryingTray();
   return CDialog::PreTranslateMessage(pMsg);
 }
 
-// The new taskbar has none of the old one's icons. In the tray, the icon is
-// added again with the same record; if the shell refuses it, the window comes
-// back instead of staying hidden with no icon to bring it back, and an icon
-// the old taskbar may have left is removed, since it would refuse every later
-// add. Shown, the window has no icon to restore.
+// A new taskbar: after a restart it has none of the old one's icons, after a
+// change of display scale it still has them. In the tray, the icon is added
+// again (or kept); only when the taskbar takes no icon at all does the window
+// come back, rather than stay hidden with nothing to bring it back, and the
+// icon is tried again. Shown, a move into the tray still being tried is made
+// now.
 LRESULT CTrayDialog::OnTaskbarCreated(WPARAM, LPARAM) {
-  if (!m_bInTray) return 0;
-  if (Shell_NotifyIconA(NIM_ADD, &m_nid)) return 0;
-  Shell_NotifyIconA(NIM_DELETE, &m_nid);
-  m_bInTray = FALSE;
-  ShowWindow(SW_SHOW);
+  if (m_bInTray) {
+    if (AddTrayIcon()) return 0;
+    m_bInTray = FALSE;
+    ShowWindow(SW_SHOW);
+    RetryTray();
+    return 0;
+  }
+  if (m_bTrayRetry && AddTrayIcon()) EnterTray();
   return 0;
 }
 

@@ -2,7 +2,9 @@
 // behind a tray icon, a double-click on the icon brings it back, a right-click
 // opens the tray menu, and the icon's mouse events reach five overridable
 // operations. While it is hidden it takes no keys; when the shell restarts,
-// it puts its icon back.
+// it puts its icon back. A move into the tray that the shell refuses (no
+// taskbar yet, early in a logon) is tried again until the taskbar takes the
+// icon, unless the user takes to the window meanwhile.
 #pragma once
 
 #include <windows.h>
@@ -40,9 +42,21 @@ class CTrayDialog : public CDialog {
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
+  // Brings the window back from the tray as a double-click on the icon does,
+  // but for a request that does not come from the icon (another start of the
+  // program): the window shows also when the icon is already gone.
+  void ShowFromTray();
+
   // The shell's message to every top-level window once a new taskbar has
   // started (after Explorer crashed or restarted): the old one's icons are gone.
   static const UINT WM_TASKBARCREATED;
+
+  // A refused move into the tray is tried again this often for a minute,
+  // and on every "TaskbarCreated" until it succeeds or the user takes to the
+  // window.
+  static constexpr UINT kTrayRetryMilliseconds = 3000;
+  static constexpr DWORD kTrayRetryForMilliseconds = 60000;
+  static constexpr UINT_PTR kTrayRetryTimer = 0x7A1;
 
  protected:
   BOOL m_bMinimizeToTray = TRUE;
@@ -55,6 +69,16 @@ class CTrayDialog : public CDialog {
   void OnSysCommand(UINT nID, LPARAM lParam);
   LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
   LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
+  void OnTimer(UINT_PTR nIDEvent);
 
   DECLARE_MESSAGE_MAP()
+
+ private:
+  BOOL AddTrayIcon();
+  void EnterTray();
+  void RetryTray();
+  void StopRetryingTray();
+
+  BOOL m_bTrayRetry = FALSE;     // a refused move into the tray is tried again
+  DWORD m_dwTrayRetryUntil = 0;  // the timer's minute ends (GetTickCount)
 };

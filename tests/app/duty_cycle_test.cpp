@@ -147,7 +147,9 @@ TEST_F(TrayPresetTest, TrayCommandLeavesWindowHidden) {
                               EXPECT_EQ((PanelSnapshot{4, 1, "20000", false, 75, "75%", 3, true, 9}), ReadPanel());
                             }});
   EXPECT_SEQUENCE((std::vector<Entry>{Call(5, 1, 20000, 75), Save(4, 1, 20000, 75)}), DeviceAndSettings());
+  // As the menu opens, "Start with Windows" shows that there is no logon task.
   std::vector<Entry> menu = {{Kind::Menu, "popup menu opened", {"400", "300"}, {}},
+                             {Kind::Menu, "CheckMenuItem", {"32783", "MF_UNCHECKED"}, {}},
                              {Kind::Menu, "popup menu closed", {}, std::to_string(ID_TRAY_DUTYCYCLE75)}};
   for (const Entry& mark : MenuMarks(3)) menu.push_back(mark);
   EXPECT_SEQUENCE(menu, winsim::GetJournal().Only({Kind::Menu}));

@@ -23,14 +23,12 @@ class SingleInstanceTest : public ProgramTest {};
 // end, and sets it only once start-up is over, the panel in the tray.
 TEST_F(SingleInstanceTest, RunningCopyAnnouncesItselfOnceInTheTray) {
   RunWithSteps(RunProgram, {});
-  EXPECT_SEQUENCE((std::vector<Entry>{ProcessCall(1, "CreateEventA", {kRunningCopy, "#1"}, "0"),
-                                      {Kind::Shell, "Shell_NotifyIconA", {"NIM_ADD", "1"}, "1"},
-                                      ProcessCall(1, "OpenEventA", {kRunningCopy, "#2"}, "0"),
-                                      ProcessCall(1, "SetEvent", {"#2"}, "1"),
-                                      ProcessCall(1, "CloseHandle", {"#2"}, "1"),
-                                      {Kind::Shell, "Shell_NotifyIconA", {"NIM_DELETE", "1"}, "1"},
-                                      ProcessCall(1, "CloseHandle", {"#1"}, "1")}),
-                  winsim::GetJournal().Only({Kind::Process, Kind::Shell}));
+  EXPECT_SEQUENCE(
+      (std::vector<Entry>{ProcessCall(1, "CreateEventA", {kRunningCopy, "#1"}, "0"), TrayCall("NIM_ADD", true),
+                          ProcessCall(1, "OpenEventA", {kRunningCopy, "#2"}, "0"),
+                          ProcessCall(1, "SetEvent", {"#2"}, "1"), ProcessCall(1, "CloseHandle", {"#2"}, "1"),
+                          TrayCall("NIM_DELETE", true), ProcessCall(1, "CloseHandle", {"#1"}, "1")}),
+      winsim::GetJournal().Only({Kind::Process, Kind::Shell}));
 }
 
 struct SecondStartRow {
@@ -44,8 +42,12 @@ void PrintTo(const SecondStartRow& row, std::ostream* out) { *out << row.name; }
 const SecondStartRow kSecondStarts[] = {
     {"running copy in the tray",
      {},
-     {{Kind::Shell, "Shell_NotifyIconA", {"NIM_DELETE", "1"}, "1"},
-      Window("shown", "R412 PWM Control"),
+     {TrayCall("NIM_DELETE", true), Window("shown", "R412 PWM Control"),
+      Window("brought to the foreground", "R412 PWM Control")},
+     "R412 PWM Control"},
+    {"running copy in the tray, its icon gone with Explorer",
+     {[] { user::ShellStops(); }},
+     {TrayCall("NIM_DELETE", false), TrayCall("NIM_MODIFY", false), Window("shown", "R412 PWM Control"),
       Window("brought to the foreground", "R412 PWM Control")},
      "R412 PWM Control"},
     {"running copy shown", {ShowPanel}, {Window("brought to the foreground", "R412 PWM Control")}, "R412 PWM Control"},
@@ -71,7 +73,7 @@ TEST_P(SecondStartTest, ShowsTheRunningCopyAndEnds) {
     EXPECT_EQ(0u, winsim::OpenKernelHandles(second)) << "the second start left a handle open";
     // The running copy opened handles #1 and #2.
     EXPECT_SEQUENCE((std::vector<Entry>{ProcessCall(second, "CreateEventA", {kRunningCopy, "#3"}, "183"),
-                                        ProcessCall(second, "WaitForSingleObject", {"#3", "3000"}, "WAIT_OBJECT_0"),
+                                        ProcessCall(second, "WaitForSingleObject", {"#3", "30000"}, "WAIT_OBJECT_0"),
                                         ProcessCall(second, "AllowSetForegroundWindow", {"process 1"}, "1"),
                                         ProcessCall(second, "CloseHandle", {"#3"}, "1")}),
                     winsim::GetJournal().Only({Kind::Process}));
@@ -98,12 +100,12 @@ const UnreachableRow kUnreachable[] = {
     {"still starting",
      false,
      {ProcessCall(3, "CreateEventA", {kRunningCopy, "#2"}, "183"),
-      ProcessCall(3, "WaitForSingleObject", {"#2", "3000"}, "WAIT_TIMEOUT"),
+      ProcessCall(3, "WaitForSingleObject", {"#2", "30000"}, "WAIT_TIMEOUT"),
       ProcessCall(3, "CloseHandle", {"#2"}, "1")}},
     {"no panel to ask",
      true,
      {ProcessCall(3, "CreateEventA", {kRunningCopy, "#2"}, "183"),
-      ProcessCall(3, "WaitForSingleObject", {"#2", "3000"}, "WAIT_OBJECT_0"),
+      ProcessCall(3, "WaitForSingleObject", {"#2", "30000"}, "WAIT_OBJECT_0"),
       ProcessCall(3, "CloseHandle", {"#2"}, "1")}},
 };
 

@@ -13,14 +13,11 @@
 namespace program_test {
 namespace {
 
-Entry PanelWindow(const char* what) { return {Kind::Window, what, {"R412 PWM Control"}, {}}; }
 const Entry kShown = PanelWindow("shown");
 const Entry kHidden = PanelWindow("hidden");
 const Entry kDestroyed = PanelWindow("destroyed");
-const Entry kAdded{Kind::Shell, "Shell_NotifyIconA", {"NIM_ADD", "1"}, "1"};
-const Entry kRemoved{Kind::Shell, "Shell_NotifyIconA", {"NIM_DELETE", "1"}, "1"};
-
-std::vector<Entry> WindowsAndShell() { return winsim::GetJournal().Only({Kind::Window, Kind::Shell}); }
+const Entry kAdded = TrayCall("NIM_ADD", true);
+const Entry kRemoved = TrayCall("NIM_DELETE", true);
 
 class WindowBehaviourTest : public ProgramTest {
  protected:
@@ -297,42 +294,58 @@ TEST_F(WindowBehaviourTest, KeysReachTheShownPanel) {
   EXPECT_SEQUENCE((std::vector<Entry>{Call(14, 1, 200, 25), Save(6, 7, 200, 25)}), DeviceAndSettings());
 }
 
-Entry ShellRestarted(int iconsGone) {
-  return {Kind::Shell, "restarted", {std::to_string(iconsGone) + (iconsGone == 1 ? " icon gone" : " icons gone")}, {}};
+Entry ShellEvent(const char* what, int icons, const char* fate) {
+  return {Kind::Shell, what, {std::to_string(icons) + (icons == 1 ? " icon " : " icons ") + fate}, {}};
 }
-const Entry kNotAdded{Kind::Shell, "Shell_NotifyIconA", {"NIM_ADD", "1"}, "0"};
-const Entry kNotRemoved{Kind::Shell, "Shell_NotifyIconA", {"NIM_DELETE", "1"}, "0"};
+const Entry kNotAdded = TrayCall("NIM_ADD", false);
+const Entry kModified = TrayCall("NIM_MODIFY", true);
+const Entry kNotModified = TrayCall("NIM_MODIFY", false);
+
+void Restart() { user::ShellRestarts(); }
+void RestartRefusingTheIcon() { user::ShellRestarts(true); }
+void ScaleChange() { user::DisplayScaleChanges(); }
 
 struct ShellRestartRow {
   const char* name;
   std::vector<Step> before;
-  bool addFails;
+  Step shellEvent;
   std::vector<Entry> expected;  // windows and shell
   bool shown;
 };
 void PrintTo(const ShellRestartRow& row, std::ostream* out) { *out << row.name; }
 
 const ShellRestartRow kShellRestarts[] = {
-    {"in the tray", {}, false, {ShellRestarted(1), kAdded}, false},
-    {"in the tray, the add refused", {}, true, {ShellRestarted(1), kNotAdded, kNotRemoved, kShown}, true},
-    {"shown", {ShowPanel}, false, {ShellRestarted(0)}, true},
+    {"in the tray", {}, Restart, {ShellEvent("restarted", 1, "gone"), kAdded}, false},
+    {"in the tray, the add refused",
+     {},
+     RestartRefusingTheIcon,
+     {ShellEvent("restarted", 1, "gone"), kNotAdded, kNotModified, kShown},
+     true},
+    {"in the tray, a new display scale: the icon kept",
+     {},
+     ScaleChange,
+     {ShellEvent("taskbar re-created", 1, "kept"), kNotAdded, kModified},
+     false},
+    {"shown", {ShowPanel}, Restart, {ShellEvent("restarted", 0, "gone")}, true},
+    {"shown, a new display scale", {ShowPanel}, ScaleChange, {ShellEvent("taskbar re-created", 0, "kept")}, true},
     {"shown again after the tray",
      {ShowPanel, [] { user::ClickCloseBox(Panel()); }, ShowPanel},
-     false,
-     {ShellRestarted(0)},
+     Restart,
+     {ShellEvent("restarted", 0, "gone")},
      true},
 };
 
 using ShellRestartTest = WindowBehaviourTableTest<ShellRestartRow>;
 
-// A new taskbar has none of the old one's icons. In the tray, the panel puts
-// its icon back; refused, it shows itself rather than stay hidden with no icon
-// to bring it back. Shown, nothing changes. No device call, no save.
+// A new taskbar has none of the old one's icons, or, made for a new display
+// scale, still has them. In the tray, the panel puts its icon back or keeps
+// it; refused, it shows itself rather than stay hidden with no icon to bring
+// it back. Shown, nothing changes. No device call, no save.
 TEST_P(ShellRestartTest, IconComesBackOrThePanelShows) {
   const ShellRestartRow& row = GetParam();
   std::vector<Step> steps = row.before;
   steps.push_back(ClearJournal);
-  steps.push_back([&] { user::ShellRestarts(row.addFails); });
+  steps.push_back(row.shellEvent);
   steps.push_back([&] {
     EXPECT_SEQUENCE(row.expected, WindowsAndShell());
     EXPECT_EQ(row.shown, IsWindowVisible(Panel()) != FALSE);

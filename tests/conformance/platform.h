@@ -65,6 +65,17 @@ void HoldThread(DWORD milliseconds);
 // once: the simulated desktop dispatches the helper's messages as it pumps.
 void RunHelperLoop(HWND window);
 
+// The shell is not ready (no taskbar takes icons, as early in a logon), or is
+// again. On Windows a window of the taskbar's class that refuses every icon
+// stands in front of the real one.
+bool SetShellReady(bool ready);
+
+// The Task Scheduler's service runs from now on (Wine starts it on demand).
+bool StartTaskService();
+
+// Time passes (the thread does nothing meanwhile): its timers fall due.
+void LetTimePass(UINT milliseconds);
+
 // Waits until `condition` holds (it handles the thread's messages itself if
 // it needs them); false when it still does not after some seconds.
 bool WaitFor(const std::function<bool()>& condition);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "recording_dialog.h"
+#include "task_service.h"
 
 namespace platform {
 
@@ -95,6 +96,14 @@ void CALLBACK EndAtDeadline(HWND, UINT, UINT_PTR, DWORD) {
   deadlineTimer = 0;
   if (IsWindow(deadlineDialog)) EndDialog(deadlineDialog, deadlineResult);
 }
+
+// Shell_NotifyIcon hands the icon to the first window of the taskbar's class;
+// this one, topmost and so found first, refuses it.
+LRESULT CALLBACK RefuseIcons(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) return FALSE;
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+HWND unreadyTaskbar = nullptr;
 
 }  // namespace
 
@@ -260,6 +269,29 @@ void RunHelperLoop(HWND window) {
     DispatchMessageA(&msg);
   }
 }
+
+bool SetShellReady(bool ready) {
+  if (ready) {
+    if (unreadyTaskbar) DestroyWindow(unreadyTaskbar);
+    unreadyTaskbar = nullptr;
+    return true;
+  }
+  static const ATOM taskbarClass = [] {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = RefuseIcons;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "Shell_TrayWnd";
+    return RegisterClassA(&windowClass);
+  }();
+  if (!taskbarClass || unreadyTaskbar) return unreadyTaskbar != nullptr;
+  unreadyTaskbar = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "Shell_TrayWnd", nullptr, WS_POPUP, 0, 0, 0, 0,
+                                   nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  return unreadyTaskbar != nullptr && FindWindowA("Shell_TrayWnd", nullptr) == unreadyTaskbar;
+}
+
+bool StartTaskService() { return testing_support::StartTaskService(); }
+
+void LetTimePass(UINT milliseconds) { Sleep(milliseconds); }
 
 bool WaitFor(const std::function<bool()>& condition) {
   const DWORD start = GetTickCount();

@@ -6,6 +6,7 @@
 #include "probe.h"
 #include "recording_dialog.h"
 #include "winsim/environment.h"
+#include "winsim/tasks.h"
 #include "winsim/user.h"
 
 namespace platform {
@@ -76,6 +77,18 @@ int FinishHelper(Helper& helper) {
 void HoldThread(DWORD) { winsim::StopAnswering(GetCurrentProcessId()); }
 
 void RunHelperLoop(HWND) {}
+
+bool SetShellReady(bool ready) {
+  winsim::SetShellReady(ready);
+  return true;
+}
+
+bool StartTaskService() {
+  winsim::tasks::SetServiceRunning(true);
+  return true;
+}
+
+void LetTimePass(UINT milliseconds) { winsim::PassTime(milliseconds); }
 
 bool WaitFor(const std::function<bool()>& condition) { return condition(); }
 

@@ -70,3 +70,43 @@ PROBE(shell, IconIsAddedAgainOnceItIsGone) {
   CHECK(Shell_NotifyIconA(NIM_ADD, &icon));
   CHECK(Shell_NotifyIconA(NIM_DELETE, &icon));
 }
+
+// A taskbar re-created while the icon is still there (a new display scale, on
+// Windows) takes no second add, but a modify: the one icon stays.
+PROBE(shell, AnIconThatIsThereTakesAModifyNotASecondAdd) {
+  probe::ProbeDialog owner(probe::BuildTemplate(probe::kDialogStyle & ~WS_VISIBLE, "shell probe", {}));
+  NOTIFYICONDATAA icon = TrayIcon(owner.hwnd(), 1);
+  CHECK(Shell_NotifyIconA(NIM_ADD, &icon));
+  CHECK(!Shell_NotifyIconA(NIM_ADD, &icon));
+  std::strcpy(icon.szTip, "PWM Controller again");
+  CHECK(Shell_NotifyIconA(NIM_MODIFY, &icon));
+  // One delete takes all there is: the refused add added nothing.
+  CHECK(Shell_NotifyIconA(NIM_DELETE, &icon));
+  CHECK(!Shell_NotifyIconA(NIM_DELETE, &icon));
+  // Deleted and added again, it is back once.
+  CHECK(Shell_NotifyIconA(NIM_ADD, &icon));
+  CHECK(Shell_NotifyIconA(NIM_DELETE, &icon));
+  CHECK(Shell_NotifyIconA(NIM_ADD, &icon));
+  CHECK(Shell_NotifyIconA(NIM_DELETE, &icon));
+  CHECK(!Shell_NotifyIconA(NIM_DELETE, &icon));
+}
+
+// Before the taskbar is up, no call reaches an icon; once it is, an add works.
+PROBE(shell, NothingIsTakenWhileTheShellIsNotReady) {
+  probe::ProbeDialog owner(probe::BuildTemplate(probe::kDialogStyle & ~WS_VISIBLE, "shell probe", {}));
+  NOTIFYICONDATAA icon = TrayIcon(owner.hwnd(), 1);
+  CHECK(platform::SetShellReady(false));
+  CHECK(!Shell_NotifyIconA(NIM_ADD, &icon));
+  CHECK(!Shell_NotifyIconA(NIM_MODIFY, &icon));
+  CHECK(!Shell_NotifyIconA(NIM_DELETE, &icon));
+  CHECK(platform::SetShellReady(true));
+  CHECK(Shell_NotifyIconA(NIM_ADD, &icon));
+  CHECK(Shell_NotifyIconA(NIM_MODIFY, &icon));
+
+  // An icon added before stays out of reach while the shell is not ready.
+  CHECK(platform::SetShellReady(false));
+  CHECK(!Shell_NotifyIconA(NIM_MODIFY, &icon));
+  CHECK(!Shell_NotifyIconA(NIM_DELETE, &icon));
+  CHECK(platform::SetShellReady(true));
+  CHECK(Shell_NotifyIconA(NIM_DELETE, &icon));
+}

@@ -1,6 +1,6 @@
 // The end-to-end cases, grouped as "startup", "duty", "controls", "window",
-// "binary", "tray", "unscripted" and "pwmctl", and the walk that stops for
-// screenshots.
+// "binary", "tray", "unscripted", "logon" and "pwmctl", and the walk that
+// stops for screenshots.
 #pragma once
 
 #include <vector>
@@ -11,6 +11,7 @@ namespace e2e {
 
 std::vector<Case> AllCases();
 std::vector<Case> UnscriptedCases();
+std::vector<Case> LogonCases();
 std::vector<Case> PwmctlCases();
 Case ScreenshotWalk();
 

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 
+#include "logon_task.h"
 #include "sdk_log.h"
 #include "settings_report.h"
 #include "side_by_side.h"
+#include "task_service.h"
+#include "unready_taskbar.h"
 
 namespace e2e {
 
@@ -177,6 +180,7 @@ bool RunCase(const Options& options, const Case& c, int index, std::string& repo
     }
   }
   Stop(run.program);
+  StopUnreadyTaskbar();
   return ok;
 }
 
@@ -543,6 +547,36 @@ Action MessageBoxOk() {
   }};
 }
 
+Action ShellNotReady() {
+  return {[](Run&, std::string& error) {
+    if (StartUnreadyTaskbar()) return true;
+    error = "no window of the taskbar's class could stand in front of the real one";
+    return false;
+  }};
+}
+
+Action ShellReady(bool announce) {
+  return {[announce](Run&, std::string& error) {
+    StopUnreadyTaskbar();
+    if (!announce || PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0)) return true;
+    error = "the broadcast failed";
+    return false;
+  }};
+}
+
+Action TaskSchedulerWithoutTheTask() {
+  return {[](Run&, std::string& error) {
+    if (!testing_support::StartTaskService()) {
+      error = "the Task Scheduler's service did not start";
+      return false;
+    }
+    HRESULT removed = RemoveLogonTask();
+    if (SUCCEEDED(removed)) return true;
+    error = "the logon task left by an earlier case could not be removed: " + TaskErrorText(removed);
+    return false;
+  }};
+}
+
 Action Snap(const std::string& name, Area area) {
   return {[name, area](Run& run, std::string& error) {
             if (run.options.screenshotFolder.empty()) return true;
@@ -577,6 +611,28 @@ Expect Hidden() {
 Expect Exited() {
   return {"process ended",
           [](const Program& p) { return std::string(Running(p) ? "process running" : "process ended"); }};
+}
+
+Expect ExitCode(DWORD code) {
+  return {"exit code " + std::to_string(code), [](const Program& p) {
+            DWORD exitCode = 0;
+            if (!GetExitCodeProcess(p.process.hProcess, &exitCode)) return std::string("no exit code");
+            return exitCode == STILL_ACTIVE ? std::string("still running") : "exit code " + std::to_string(exitCode);
+          }};
+}
+
+// A 32-bit driver sees the 64-bit system folder as "sysnative".
+Expect LogonTaskFile(bool present) {
+  return {present ? "the logon task's file" : "no logon task file", [](const Program&) {
+            char windows[MAX_PATH] = "";
+            GetWindowsDirectoryA(windows, MAX_PATH);
+            bool found = false;
+            for (const char* folder : {"\\sysnative\\tasks\\", "\\system32\\tasks\\"}) {
+              std::string path = std::string(windows) + folder + kLogonTaskName;
+              found = found || GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+            }
+            return std::string(found ? "the logon task's file" : "no logon task file");
+          }};
 }
 
 Expect StillRunning() {

@@ -116,6 +116,14 @@ Action TaskbarCreated();
 // The exe started once more beside the running program: it must end by
 // itself, with exit code 0.
 Action SecondStart();
+// The shell before its taskbar is up (early in a logon): every icon is
+// refused. Ready again, the taskbar takes icons; with `announce` it
+// broadcasts "TaskbarCreated", as a new taskbar does.
+Action ShellNotReady();
+Action ShellReady(bool announce);
+// The Task Scheduler's service runs (Wine starts it on demand), and no
+// logon task of the program is left from an earlier case.
+Action TaskSchedulerWithoutTheTask();
 
 // pwmctl.exe run with `arguments` to its end: its exit code and what it
 // printed on its two streams must be these.
@@ -139,6 +147,10 @@ Action Snap(const std::string& name, Area area);
 Expect Shown();
 Expect Hidden();
 Expect Exited();
+Expect ExitCode(DWORD code);
+// The logon task's file in the system's task folder, which the Task
+// Scheduler writes when it registers the task and removes with it.
+Expect LogonTaskFile(bool present);
 // The program still runs and answers on its panel: a steady claim.
 Expect StillRunning();
 // The same expectation as a steady claim.

@@ -7,8 +7,11 @@
 
 #include <sstream>
 
+#include "logon_task.h"
+#include "program.h"
 #include "settings_key.h"
 #include "winsim/environment.h"
+#include "winsim/tasks.h"
 
 namespace properties {
 
@@ -51,7 +54,6 @@ bool ChangeNotStored(const Facts& facts) { return !facts.changeNotStored.empty()
 bool StartCannotOpenTheKey(const Facts& facts) { return facts.writesDenied || facts.nextOpenRefused; }
 bool StoredValuesChangedBehindTheBack(const Facts& facts) { return facts.storedBehindTheBack; }
 bool RefusedWriteKeepsTheOldValue(const Facts& facts, size_t value) { return facts.writeRefused[value]; }
-bool ShellKeptTheIcon(const Observation& end) { return end.iconRemovalRefused; }
 bool TrayShowsAnEarlierCall(const Facts& facts) { return facts.iconChangeRefused; }
 
 void CheckDeviceCall(const std::string& event, const DeviceCall& call) {
@@ -119,10 +121,14 @@ void CheckPanel(const std::string& event, const Observation& now, const DeviceCa
   if (!how.empty()) Broken(invariant, event, how + ", but the last call was " + Text(lastCall));
 }
 
-void CheckTray(const std::string& event, const Observation& now) {
+void CheckTray(const std::string& event, const Observation& now, bool shellUp) {
   const char* invariant = "4 (hidden exactly when the icon is in the tray)";
   if (now.trayIcons != now.panelIcons) Broken(invariant, event, "the tray holds an icon of another window");
   if (now.panelIcons > 1) Broken(invariant, event, "the tray holds the icon twice");
+  if (!shellUp) {
+    if (now.panelIcons != 0) Broken(invariant, event, "Explorer is down, yet the tray holds the icon");
+    return;
+  }
   if (now.panelVisible == (now.panelIcons == 1)) {
     Broken(invariant, event,
            now.panelVisible ? "the panel is shown and its icon is in the tray"
@@ -130,15 +136,17 @@ void CheckTray(const std::string& event, const Observation& now) {
   }
 }
 
-void CheckEnding(const std::string& event, const Observation& before, MayEnd mayEnd) {
-  bool noBox = before.panelEnabled && !before.aboutOpen;
-  bool shown = before.panelVisible && noBox;
-  if (mayEnd == MayEnd::ByEnterOrEscape && shown) return;
-  if (mayEnd == MayEnd::ByExitRequest && noBox) return;
-  Broken("4 (the program ends only by Enter or Escape on the shown panel, or by an exit request)", event,
-         std::string("it ended") + (mayEnd == MayEnd::No ? ""
-                                    : noBox              ? " while the panel was not shown in front"
-                                                         : " while a box of it was open"));
+void CheckEnding(const std::string& event, const Observation& before, Ends ends) {
+  const char* invariant =
+      "4 (the program ends only by Enter or Escape on the shown panel, or by Exit or an exit request)";
+  bool noBoxOpen = before.panelEnabled && !before.aboutOpen;
+  bool shown = before.panelVisible && noBoxOpen;
+  if (ends == Ends::EnterOrEscape && shown) return;
+  if ((ends == Ends::TrayExit || ends == Ends::ExitRequest) && noBoxOpen) return;
+  if (ends == Ends::No) Broken(invariant, event, "it ended");
+  Broken(invariant, event,
+         ends == Ends::EnterOrEscape ? "it ended while the panel was not shown in front"
+                                     : "it ended while a box of the program was open");
 }
 
 void CheckHandles(const std::string& event, const Observation& now) {
@@ -148,13 +156,13 @@ void CheckHandles(const std::string& event, const Observation& now) {
   }
 }
 
-void CheckNothingLeft(const std::string& event, const Observation& end) {
+void CheckNothingLeft(const std::string& event) {
   const char* invariant = "5 (nothing left after the program ended)";
   if (size_t windows = winsim::LiveWindows()) Broken(invariant, event, std::to_string(windows) + " windows are left");
   if (size_t menus = winsim::LiveMenus()) Broken(invariant, event, std::to_string(menus) + " menus are left");
-  size_t icons = winsim::TrayIcons().size();
-  if (icons > (ShellKeptTheIcon(end) ? 1u : 0u))
+  if (size_t icons = winsim::TrayIcons().size()) {
     Broken(invariant, event, std::to_string(icons) + " tray icons are left");
+  }
   if (size_t handles = winsim::OpenKernelHandles()) {
     Broken(invariant, event, std::to_string(handles) + " kernel handles are left");
   }
@@ -196,7 +204,7 @@ std::string SaveAgainst(const Happening& save, const DeviceCall& call, const pwm
 
 void CheckRequest(const std::string& event, const Asked& asked, const Answered& answered, const Observation& before,
                   const Observation& after, const std::optional<DeviceCall>& lastCall) {
-  const char* invariant = "7 (requests from other processes)";
+  const char* invariant = "8 (requests from other processes)";
   auto fail = [&](const std::string& how) { Broken(invariant, event, how); };
   // What reached the board or the settings (the tray icon follows the device
   // calls on its own, as invariant 3 checks).
@@ -310,6 +318,19 @@ void CheckStart(const std::string& event, const Observation& start, const Device
     }
   }
   if (calls == 0) Broken(invariant, event, "the start sent nothing");
+}
+
+}  // namespace properties
+
+namespace properties {
+
+void CheckLogonTask(const std::string& event, const Observation& now) {
+  if (!now.logonTask) return;
+  static const std::string kDefinition =
+      LogonTaskXml({winsim::tasks::kUser, program_test::kProgramPath, "C:\\Program Files\\R412 PWM Control"});
+  if (*now.logonTask != kDefinition) {
+    Broken("7 (the logon task is this program's definition)", event, "the task holds:\n" + *now.logonTask);
+  }
 }
 
 }  // namespace properties

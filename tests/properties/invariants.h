@@ -30,6 +30,15 @@ struct Facts {
   bool storedBehindTheBack = false;  // the values were changed while the program did not run
   // The shell refused the last addition or change of the tray icon.
   bool iconChangeRefused = false;
+  bool shellDown = false;  // Explorer ended and has not started again
+};
+
+// The ways an event may end the program.
+enum class Ends {
+  No,
+  EnterOrEscape,  // Enter or Escape on the shown panel
+  TrayExit,       // "Exit" chosen in the tray menu
+  ExitRequest,    // "pwmctl exit", or a raw request to end
 };
 
 // Exceptions. Each names a case where the behaviour makes an invariant false
@@ -48,10 +57,6 @@ bool StartCannotOpenTheKey(const Facts& facts);
 // Invariant 6. The values were changed behind the program's back while it
 // did not run: a start sends them as the settings store reads them.
 bool StoredValuesChangedBehindTheBack(const Facts& facts);
-// Invariant 5. The shell refused to take the icon away as the program ended:
-// the icon stays, the shell's, until the mouse passes over it and the shell
-// finds its window gone.
-bool ShellKeptTheIcon(const Observation& end);
 // Invariant 2. A value whose write was refused keeps what it held (a shape
 // the program never writes included) until the next save writes it.
 bool RefusedWriteKeepsTheOldValue(const Facts& facts, size_t value);
@@ -75,21 +80,24 @@ void CheckKeyAfterSave(const std::string& event, const KeyContent& key, const Fa
 //    icon with enable.
 void CheckPanel(const std::string& event, const Observation& now, const DeviceCall& lastCall, const Facts& facts);
 // 4. While the shell is up, the panel is hidden exactly when its icon is in
-//    the tray; the program ends only by Enter or Escape on the shown panel,
-//    or by an exit request taken while no box of the program is open.
-enum class MayEnd { No, ByEnterOrEscape, ByExitRequest };
-void CheckTray(const std::string& event, const Observation& now);
-void CheckEnding(const std::string& event, const Observation& before, MayEnd mayEnd);
+//    the tray, and while it is down the tray holds no icon; the program ends
+//    only by Enter or Escape on the shown panel, or by "Exit" in the tray
+//    menu or an exit request with no box of the program open.
+void CheckTray(const std::string& event, const Observation& now, bool shellUp);
+void CheckEnding(const std::string& event, const Observation& before, Ends ends);
 // 5. No registry handle stays open between events; after the program ended,
 //    none of its windows, menus, tray icons and kernel handles is left. (The
 //    sanitizers abort the run on any report.)
 void CheckHandles(const std::string& event, const Observation& now);
-void CheckNothingLeft(const std::string& event, const Observation& end);
+void CheckNothingLeft(const std::string& event);
 // 6. Every device call of a start carries `expected`: the port, frequency
 //    and duty of the last call before it with enable 1, or under an
 //    exception what that exception says.
 void CheckStart(const std::string& event, const Observation& start, const DeviceCall& expected, const std::string& why);
-// 7. A request from another process (pwmctl, or raw bytes). One that is no
+// 7. The logon task, when there is one, is this program's definition: it
+//    starts the program where it is, for the user it runs as.
+void CheckLogonTask(const std::string& event, const Observation& now);
+// 8. A request from another process (pwmctl, or raw bytes). One that is no
 //    request, or malformed, and a pwmctl command line with a bad value,
 //    change nothing: no device call, no save, the panel as it was. With no
 //    program running pwmctl says so. While a box of the program is open a

@@ -28,12 +28,13 @@ struct PressKeys : Command {
       bool ending = key == VK_RETURN || key == VK_ESCAPE;
       session.Act(
           "press " + KeyName(key) + " on the keyboard", [key] { winsim::user::PressKeys({key}); },
-          ending ? MayEnd::ByEnterOrEscape : MayEnd::No);
+          ending ? Ends::EnterOrEscape : Ends::No);
     }
   }
   // Enter and Escape close the About box, or end the program on the shown
   // panel; a hidden panel takes no key.
   void apply(Model& model) const override {
+    if (model.PanelInFront()) model.trayRetry = false;
     for (UINT key : keys) {
       if (key != VK_RETURN && key != VK_ESCAPE) continue;
       if (model.aboutOpen) {

@@ -24,6 +24,8 @@ struct Model {
   bool aboutOpen = false;
   bool nextIconRefused = false;  // the shell will refuse the next icon change
   bool writesDenied = false;
+  bool shellUp = true;     // a taskbar takes icons (Explorer runs)
+  bool trayRetry = false;  // a refused move into the tray is tried again
 
   // The panel on screen with nothing over it: its controls take input.
   bool PanelInFront() const { return running && shown && !aboutOpen; }
@@ -34,14 +36,34 @@ struct Model {
     if (InTray()) nextIconRefused = false;
   }
 
-  // The panel goes into the tray (minimise), or comes back (double-click):
-  // unless the shell refuses the icon change.
+  // The panel goes into the tray (minimise, a retry), or comes back
+  // (double-click): unless the shell refuses the icon change, or there is no
+  // taskbar. A refused move into the tray is tried again.
   void IconChange(bool toTray) {
-    if (nextIconRefused) {
-      nextIconRefused = false;
+    if (!shellUp || nextIconRefused) {
+      if (shellUp) nextIconRefused = false;
+      if (toTray && shown) trayRetry = true;
       return;
     }
     shown = !toTray;
+    trayRetry = false;
+  }
+  // Asked to show from the tray (a second start, pwmctl show): the panel
+  // shows, also when Explorer took its icon, unless the shell refuses to
+  // remove the icon it still shows.
+  void ShowFromTray() {
+    trayRetry = false;
+    if (shown) return;
+    if (shellUp && nextIconRefused) {
+      nextIconRefused = false;
+      return;
+    }
+    shown = true;
+  }
+  // A new taskbar ("TaskbarCreated"), or a retry's time: a panel being
+  // moved into the tray goes there.
+  void TrayRetried() {
+    if (running && shown && trayRetry) IconChange(true);
   }
 };
 

@@ -3,9 +3,11 @@
 #include <map>
 #include <sstream>
 
+#include "logon_task.h"
 #include "settings.h"
 #include "settings_key.h"
 #include "winsim/journal.h"
+#include "winsim/tasks.h"
 
 namespace properties {
 
@@ -138,11 +140,7 @@ Observation Observe(bool running) {
     seen.panelTrayIcon = winsim::IconResourceId(icon.icon);
   }
   seen.openRegistryHandles = winsim::OpenRegistryHandles();
-  for (const Entry& entry : winsim::GetJournal().Only({Kind::Shell})) {
-    if (entry.arguments.size() == 2 && entry.arguments[0] == "NIM_DELETE" && entry.result == "0") {
-      seen.iconRemovalRefused = true;
-    }
-  }
+  seen.logonTask = winsim::tasks::StoredTask(kLogonTaskName);
   seen.happenings = JournalReader().Read(winsim::GetJournal().Entries());
   winsim::GetJournal().Clear();
   return seen;

@@ -60,14 +60,14 @@ struct Observation {
   bool panelVisible = false;
   bool panelEnabled = false;
   bool aboutOpen = false;
-  size_t panelIcons = 0;            // tray icons of the panel's window
-  size_t trayIcons = 0;             // all tray icons
-  bool iconRemovalRefused = false;  // the shell refused a NIM_DELETE since the previous look
-  std::string panelTip;             // the tip and the icon resource of the panel's tray icon
+  size_t panelIcons = 0;  // tray icons of the panel's window
+  size_t trayIcons = 0;   // all tray icons
+  std::string panelTip;   // the tip and the icon resource of the panel's tray icon
   int panelTrayIcon = 0;
   testing_support::PanelSnapshot panel{};
   size_t openRegistryHandles = 0;
-  std::vector<Happening> happenings;  // since the previous observation
+  std::optional<std::string> logonTask;  // the logon task's definition, when there is one
+  std::vector<Happening> happenings;     // since the previous observation
 };
 
 // Looks at the program while it waits for input (or after it ended), and

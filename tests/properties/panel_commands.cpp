@@ -31,6 +31,9 @@ struct PanelCommand : Command {
   }
   // What the user does, on the program's thread.
   virtual void Act() const = 0;
+  // A user who takes to the panel keeps it: a move into the tray being
+  // tried again is given up.
+  void apply(Model& model) const override { model.trayRetry = false; }
 };
 
 struct ClickDutyButton : PanelCommand {
@@ -172,7 +175,10 @@ struct CloseBox : PanelCommand {
   void Act() const override {
     if (PanelTakesInput()) user::ClickCloseBox(Panel());
   }
-  void apply(Model& model) const override { model.IconChange(true); }
+  void apply(Model& model) const override {
+    PanelCommand::apply(model);
+    model.IconChange(true);
+  }
   void show(std::ostream& out) const override { out << "click the panel's close box"; }
 };
 
@@ -202,6 +208,7 @@ struct SystemMenu : PanelCommand {
     user::OpenSystemMenu(Panel());
   }
   void apply(Model& model) const override {
+    PanelCommand::apply(model);
     if (kSystemMenu[item].command == IDM_ABOUTBOX) model.aboutOpen = true;
     if (kSystemMenu[item].command == SC_CLOSE) model.IconChange(true);
   }
@@ -223,7 +230,7 @@ struct EnterOrEscape : PanelCommand {
             user::PressEscape(Panel());
           }
         },
-        MayEnd::ByEnterOrEscape);
+        Ends::EnterOrEscape);
   }
   void Act() const override {}
   void apply(Model& model) const override { model.running = false; }

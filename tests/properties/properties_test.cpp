@@ -15,6 +15,7 @@
 #include <iostream>
 
 #include "model.h"
+#include "program.h"
 #include "session.h"
 #include "winsim/environment.h"
 
@@ -51,7 +52,7 @@ void RunSequence() {
 }
 
 TEST(Properties, RandomSequencesKeepThePromises) {
-  winsim::LoadModule(R412_PROGRAM_RES_PATH, "R412_PWM_Utility.exe");
+  winsim::LoadModule(R412_PROGRAM_RES_PATH, program_test::kProgramPath);
   rc::detail::checkGTest(&RunSequence);
   if (tally.failed) std::cout << "failed with seed " << rc::detail::configuration().testParams.seed << std::endl;
   std::cout << tally.events << " events in " << tally.sequences << " sequences: " << tally.failed << " failed"

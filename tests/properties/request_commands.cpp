@@ -24,9 +24,7 @@ using Asks = pwmctl::Command;
 void ApplyRequest(const Asked& asked, Model& model) {
   if (!model.running || asked.shape != Asked::Shape::Request) return;
   switch (static_cast<Asks>(asked.request.command)) {
-    case Asks::Show:
-      if (!model.shown) model.IconChange(false);
-      break;
+    case Asks::Show: model.ShowFromTray(); break;
     case Asks::Exit:
       if (model.aboutOpen) break;
       model.running = false;

@@ -1,7 +1,7 @@
 // Requests from other processes, as the suite sees them: what was asked (a
 // pwmctl command line, or raw bytes read by the suite's own rules), and what
 // came back. The program's answer is checked against this reading by
-// invariant 7.
+// invariant 8.
 #pragma once
 
 #include <windows.h>

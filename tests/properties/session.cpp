@@ -7,6 +7,7 @@
 #include "program.h"
 #include "settings.h"
 #include "winsim/environment.h"
+#include "winsim/tasks.h"
 #include "winsim/user.h"
 
 namespace properties {
@@ -23,11 +24,11 @@ Session::Session() {
 
 Session::~Session() { program_.Stop(); }
 
-void Session::Act(const std::string& event, const std::function<void()>& action, MayEnd mayEnd) {
+void Session::Act(const std::string& event, const std::function<void()>& action, Ends ends) {
   Observation before = last_;
   program_.Do(action);
   last_ = Observe(program_.Running());
-  Check(event, before, mayEnd);
+  Check(event, before, ends);
 }
 
 // With the program ended its thread is gone, and the request is sent from
@@ -40,26 +41,30 @@ void Session::Request(const std::string& event, const Asked& asked, const std::f
       asked.shape == Asked::Shape::Request && asked.request.command == static_cast<uint32_t>(pwmctl::Command::Exit);
   if (last_.running) {
     Act(
-        event, [&] { answered = send(); }, exit ? MayEnd::ByExitRequest : MayEnd::No);
+        event, [&] { answered = send(); }, exit ? Ends::ExitRequest : Ends::No);
   } else {
     answered = send();
     last_ = Observe(false);
-    Check(event, before, MayEnd::No);
+    Check(event, before, Ends::No);
   }
   CheckRequest(event, asked, answered, before, last_, lastCall);
 }
 
 // As a user would: close the About box, bring the panel back (a refused
-// icon change leaves it in the tray, and the user tries again), Escape.
+// icon change leaves it in the tray, and the user tries again; with Explorer
+// down there is no icon, and starting the program again shows the panel),
+// Escape.
 void Session::End() {
   for (int tries = 0; tries < 8 && last_.running; ++tries) {
     if (last_.aboutOpen) {
       Act("press Escape in the About box", [] { user::PressEscape(AboutBox()); });
     } else if (last_.panelVisible) {
       Act(
-          "press Escape on the panel", [] { user::PressEscape(Panel()); }, MayEnd::ByEnterOrEscape);
+          "press Escape on the panel", [] { user::PressEscape(Panel()); }, Ends::EnterOrEscape);
     } else if (last_.panelIcons == 1) {
       Act("double-click the tray icon", [] { user::DoubleClickTrayIcon(); });
+    } else if (facts_.shellDown) {
+      SecondStart();
     } else {
       RC_FAIL("the user cannot reach the panel: it is hidden and has no tray icon");
     }
@@ -120,6 +125,33 @@ void Session::RefuseNextIcon() {
   Act("the shell refuses the next icon change", [] { winsim::FailNextShellNotifyIcon(); });
 }
 
+void Session::ShellStops() {
+  Act("Explorer ends, taking the taskbar and its icons", [this] {
+    user::ShellStops();
+    facts_.shellDown = true;
+  });
+}
+
+void Session::ShellStarts() {
+  Act("Explorer starts its taskbar again", [this] {
+    user::ShellStarts();
+    facts_.shellDown = false;
+  });
+}
+
+void Session::DisplayScaleChanges() {
+  Act("the display's scale changes: the taskbar is made anew, its icons kept", [] { user::DisplayScaleChanges(); });
+}
+
+void Session::TimePasses(DWORD milliseconds) {
+  Act(std::to_string(milliseconds / 1000) + " seconds pass", [milliseconds] { winsim::PassTime(milliseconds); });
+}
+
+void Session::DenyTaskChanges(bool denied) {
+  Act(denied ? "the Task Scheduler refuses changes" : "the Task Scheduler takes changes again",
+      [denied] { winsim::tasks::DenyChanges(denied); });
+}
+
 // Besides the invariants, what the running copy promises a second start:
 // it shows its panel, and the second start ends having read no setting, called
 // no board function and added no icon, with nothing left open.
@@ -169,21 +201,21 @@ void Session::Start(const std::string& event) {
   last_ = Observe(program_.Running());
   CheckStart(event, last_, expected, why);
   starting_ = true;
-  Check(event, before, MayEnd::No);
+  Check(event, before, Ends::No);
   starting_ = false;
   facts_.storedBehindTheBack = false;
 }
 
-void Session::Check(const std::string& event, const Observation& before, MayEnd mayEnd) {
+void Session::Check(const std::string& event, const Observation& before, Ends ends) {
   TakeHappenings(event);
   CheckHandles(event, last_);
+  CheckLogonTask(event, last_);
   if (last_.running) {
-    CheckTray(event, last_);
+    CheckTray(event, last_, !facts_.shellDown);
     if (facts_.lastCall) CheckPanel(event, last_, *facts_.lastCall, facts_);
   } else if (before.running) {
-    CheckEnding(event, before, mayEnd);
-    CheckNothingLeft(event, last_);
-    if (ShellKeptTheIcon(last_) && !winsim::TrayIcons().empty()) user::MoveMouseOverTrayIcon();
+    CheckEnding(event, before, ends);
+    CheckNothingLeft(event);
   }
 }
 

@@ -24,11 +24,11 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // One event, described in the user's terms for the failure report.
-  // `action` runs on the program's thread while it waits for input;
-  // `mayEnd` says whether it is one of the ways the program may end.
-  void Act(const std::string& event, const std::function<void()>& action, MayEnd mayEnd = MayEnd::No);
+  // `action` runs on the program's thread while it waits for input; `ends`
+  // says whether it is one of the ways the program may end.
+  void Act(const std::string& event, const std::function<void()>& action, Ends ends = Ends::No);
   // A request from another process, sent by `send`: on the program's thread
-  // while it runs, else at once. Checked besides by invariant 7.
+  // while it runs, else at once. Checked besides by invariant 8.
   void Request(const std::string& event, const Asked& asked, const std::function<Answered()>& send);
 
   // Ends the program as a user does, if it runs: closes the About box, brings
@@ -43,6 +43,15 @@ class Session {
   void RefuseNextOpen();
   void RefuseNextWrite();
   void RefuseNextIcon();
+  // Explorer ends, or starts again; a new display scale re-creates the
+  // taskbar with its icons kept.
+  void ShellStops();
+  void ShellStarts();
+  void DisplayScaleChanges();
+  // Seconds pass with nothing else happening.
+  void TimePasses(DWORD milliseconds);
+  // The Task Scheduler refuses changes, or takes them again.
+  void DenyTaskChanges(bool denied);
   // A second start of the program while it runs.
   void SecondStart();
 
@@ -51,7 +60,7 @@ class Session {
 
  private:
   void Start(const std::string& event);
-  void Check(const std::string& event, const Observation& before, MayEnd mayEnd);
+  void Check(const std::string& event, const Observation& before, Ends ends);
   void TakeHappenings(const std::string& event);
 
   ProgramThread program_;

@@ -1,7 +1,7 @@
 // What the system around the program does: the power manager's events, the
-// registry and the shell failing or changing behind the program's back, and
-// the user ending the program and starting it again, possibly after the
-// stored values were changed into any shape.
+// registry, the shell and the Task Scheduler failing or changing behind the
+// program's back, time passing, and the user ending the program and starting
+// it again, possibly after the stored values were changed into any shape.
 #include <map>
 #include <optional>
 #include <sstream>
@@ -80,38 +80,100 @@ struct RefuseNextIcon : Command {
   void show(std::ostream& out) const override { out << "the shell refuses the next icon change"; }
 };
 
+// A new taskbar broadcasts "TaskbarCreated": in the tray, the program adds
+// its icon again; refused, and with no icon there, the panel comes back and
+// the icon is tried again. A panel being moved into the tray goes there.
+void NewTaskbar(Model& model) {
+  if (model.InTray()) {
+    if (model.nextIconRefused) {
+      model.nextIconRefused = false;
+      model.shown = true;
+      model.trayRetry = true;
+    }
+    return;
+  }
+  model.TrayRetried();
+}
+
 // Explorer restarts: the old taskbar's icons are gone and the new one
 // broadcasts "TaskbarCreated"; it may refuse the icon the program adds again.
 struct ShellRestart : Command {
   bool addFails = *rc::gen::weightedOneOf<bool>({{3, rc::gen::just(false)}, {1, rc::gen::just(true)}});
-  void checkPreconditions(const Model& model) const override { RC_PRE(model.running); }
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running && model.shellUp); }
   void run(const Model&, Session& session) const override {
     std::ostringstream text;
     show(text);
     session.Act(text.str(), [this] { winsim::user::ShellRestarts(addFails); });
   }
   void apply(Model& model) const override {
-    if (!model.InTray()) {
-      model.nextIconRefused = model.nextIconRefused || addFails;
-      return;
-    }
-    // A refused icon brings the panel back instead.
-    model.shown = addFails || model.nextIconRefused;
-    model.nextIconRefused = false;
+    model.nextIconRefused = model.nextIconRefused || addFails;
+    NewTaskbar(model);
   }
   void show(std::ostream& out) const override {
     out << "Explorer restarts" << (addFails ? " and refuses the next icon" : "");
   }
 };
 
+// The taskbar is made anew for a new display scale, the icon still there:
+// the program keeps it (a refused second add, then a modify).
+struct ScaleChange : Command {
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running && model.shellUp); }
+  void run(const Model&, Session& session) const override { session.DisplayScaleChanges(); }
+  void apply(Model& model) const override {
+    if (model.InTray()) {
+      model.nextIconRefused = false;
+      return;
+    }
+    model.TrayRetried();
+  }
+  void show(std::ostream& out) const override { out << "the display's scale changes"; }
+};
+
+// Explorer ends, taking the taskbar and the icon with it; later it starts
+// again and broadcasts "TaskbarCreated".
+struct ShellStops : Command {
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running && model.shellUp); }
+  void run(const Model&, Session& session) const override { session.ShellStops(); }
+  void apply(Model& model) const override { model.shellUp = false; }
+  void show(std::ostream& out) const override { out << "Explorer ends"; }
+};
+
+struct ShellStarts : Command {
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running && !model.shellUp); }
+  void run(const Model&, Session& session) const override { session.ShellStarts(); }
+  void apply(Model& model) const override {
+    model.shellUp = true;
+    NewTaskbar(model);
+  }
+  void show(std::ostream& out) const override { out << "Explorer starts again"; }
+};
+
+// A few seconds (one retry) or a minute (the retries' last) pass.
+struct TimePasses : Command {
+  DWORD milliseconds =
+      *rc::gen::weightedOneOf<DWORD>({{4, rc::gen::just<DWORD>(3000)}, {1, rc::gen::just<DWORD>(60000)}});
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running); }
+  void run(const Model&, Session& session) const override { session.TimePasses(milliseconds); }
+  void apply(Model& model) const override { model.TrayRetried(); }
+  void show(std::ostream& out) const override { out << milliseconds / 1000 << " seconds pass"; }
+};
+
+struct TaskSchedulerChanges : Command {
+  bool denied = *rc::gen::arbitrary<bool>();
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running); }
+  void run(const Model&, Session& session) const override { session.DenyTaskChanges(denied); }
+  void show(std::ostream& out) const override {
+    out << (denied ? "the Task Scheduler refuses changes" : "the Task Scheduler takes changes again");
+  }
+};
+
 // The user starts the program again while it runs: the running copy shows
-// its panel, and the second start ends.
+// its panel (also when Explorer took its icon), and the second start ends.
+// An icon the shell refuses to remove stays, and so does the panel.
 struct SecondStart : Command {
   void checkPreconditions(const Model& model) const override { RC_PRE(model.running); }
   void run(const Model&, Session& session) const override { session.SecondStart(); }
-  void apply(Model& model) const override {
-    if (!model.shown) model.IconChange(false);
-  }
+  void apply(Model& model) const override { model.ShowFromTray(); }
   void show(std::ostream& out) const override { out << "start the program a second time"; }
 };
 
@@ -123,12 +185,14 @@ struct Restart : Command {
   void run(const Model&, Session& session) const override { session.Restart(stored); }
   void apply(Model& model) const override {
     // The user brings a hidden panel back first; a refused double-click is
-    // tried again, so the refusal is used up before the start.
-    if (model.running && !model.shown) model.nextIconRefused = false;
+    // tried again, so the refusal is used up before the start. With no
+    // taskbar the shell refuses nothing: the refusal waits for the next one.
+    if (model.running && !model.shown && model.shellUp) model.nextIconRefused = false;
     if (stored && stored->keyMissing) model.writesDenied = false;
     model.running = true;
     model.aboutOpen = false;
     model.shown = true;
+    model.trayRetry = false;
     model.IconChange(true);
   }
   void show(std::ostream& out) const override {
@@ -148,7 +212,11 @@ WeightedCommands SystemCommands(const Model& model) {
   commands.push_back({1, Make<RefuseNextOpen>()});
   commands.push_back({1, Make<RefuseNextWrite>()});
   commands.push_back({1, Make<RefuseNextIcon>()});
-  commands.push_back({2, Make<ShellRestart>()});
+  commands.push_back({2, model.shellUp ? Make<ShellRestart>() : Make<ShellStarts>()});
+  if (model.shellUp) commands.push_back({1, Make<ShellStops>()});
+  if (model.shellUp) commands.push_back({1, Make<ScaleChange>()});
+  commands.push_back({2, Make<TimePasses>()});
+  commands.push_back({1, Make<TaskSchedulerChanges>()});
   commands.push_back({2, Make<SecondStart>()});
   return commands;
 }
@@ -174,7 +242,7 @@ rc::Gen<CommandPtr> OneOf(const WeightedCommands& all) {
 rc::Gen<CommandPtr> GenCommand(const Model& model) {
   static std::map<unsigned, rc::Gen<CommandPtr>> made;
   unsigned flags = (model.running ? 1u : 0u) | (model.shown ? 2u : 0u) | (model.aboutOpen ? 4u : 0u) |
-                   (model.writesDenied ? 8u : 0u);
+                   (model.writesDenied ? 8u : 0u) | (model.shellUp ? 16u : 0u);
   auto found = made.find(flags);
   if (found != made.end()) return found->second;
   WeightedCommands all = PanelCommands(model);

@@ -1,6 +1,6 @@
 // The user at the tray icon while the panel is in the tray: the mouse moved
 // over it, a click, a double-click, and the right-click menu with a choice
-// or closed without one.
+// (a duty preset, "Start with Windows", "Exit") or closed without one.
 #include <sstream>
 
 #include "model.h"
@@ -21,12 +21,16 @@ struct TrayCommand : Command {
   void run(const Model&, Session& session) const override {
     std::ostringstream event;
     show(event);
-    session.Act(event.str(), [this] {
-      if (IconInTray()) Act();
-    });
+    session.Act(
+        event.str(),
+        [this] {
+          if (IconInTray()) Act();
+        },
+        Ending());
   }
   // What the user does, on the program's thread, with the icon in the tray.
   virtual void Act() const = 0;
+  virtual Ends Ending() const { return Ends::No; }
 };
 
 struct MoveOverIcon : TrayCommand {
@@ -45,28 +49,43 @@ struct DoubleClickIcon : TrayCommand {
   void show(std::ostream& out) const override { out << "double-click the tray icon"; }
 };
 
-constexpr UINT kTrayItems[] = {ID_TRAY_DUTYCYCLE0, ID_TRAY_DUTYCYCLE25, ID_TRAY_DUTYCYCLE50, ID_TRAY_DUTYCYCLE75,
-                               ID_TRAY_DUTYCYCLE100};
+struct TrayItem {
+  UINT command;
+  const char* text;
+};
+constexpr TrayItem kTrayItems[] = {{ID_TRAY_DUTYCYCLE0, "Duty Cycle 0%"},
+                                   {ID_TRAY_DUTYCYCLE25, "Duty Cycle 25%"},
+                                   {ID_TRAY_DUTYCYCLE50, "Duty Cycle 50%"},
+                                   {ID_TRAY_DUTYCYCLE75, "Duty Cycle 75%"},
+                                   {ID_TRAY_DUTYCYCLE100, "Duty Cycle 100%"},
+                                   {ID_TRAY_STARTWITHWINDOWS, "Start with Windows"},
+                                   {ID_TRAY_EXIT, "Exit"}};
+constexpr int kStartWithWindows = 5;
+constexpr int kExit = 6;
 
 struct TrayMenu : TrayCommand {
-  int item = *rc::gen::inRange(-1, 5);  // -1: closed without a choice
+  // -1: closed without a choice. Exit, which ends the sequence's run, is rarer.
+  int item = *rc::gen::weightedOneOf<int>(
+      {{12, rc::gen::inRange(-1, 5)}, {2, rc::gen::just(kStartWithWindows)}, {1, rc::gen::just(kExit)}});
   void Act() const override {
     if (item < 0) {
       user::DismissMenu();
     } else {
-      user::ChooseMenuItem(kTrayItems[item]);
+      user::ChooseMenuItem(kTrayItems[item].command);
     }
     user::RightClickTrayIcon();
   }
+  Ends Ending() const override { return item == kExit ? Ends::TrayExit : Ends::No; }
   void apply(Model& model) const override {
-    if (item >= 0) model.DeviceCall();
+    if (item >= 0 && item < kStartWithWindows) model.DeviceCall();
+    if (item == kExit) model.running = false;
   }
   void show(std::ostream& out) const override {
     out << "right-click the tray icon and ";
     if (item < 0) {
       out << "close the menu without a choice";
     } else {
-      out << "choose \"Duty Cycle " << kPresetDuties[item] << "%\"";
+      out << "choose \"" << kTrayItems[item].text << "\"";
     }
   }
 };

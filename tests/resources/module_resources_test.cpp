@@ -39,7 +39,9 @@ std::string MenuText(HMENU menu, int position) {
   return text;
 }
 
-TEST_F(ModuleResources, TrayMenuHoldsTheFiveDutyPresetsAndATrailingSeparator) {
+// The five presets keep their ids and order; "Start with Windows" and "Exit"
+// follow, each after a separator.
+TEST_F(ModuleResources, TrayMenuHoldsTheDutyPresetsThenStartWithWindowsAndExit) {
   HMENU menu = LoadMenuW(GetModuleHandleA(nullptr), MAKEINTRESOURCEW(130));
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(GetMenuItemCount(menu), 1);
@@ -48,8 +50,15 @@ TEST_F(ModuleResources, TrayMenuHoldsTheFiveDutyPresetsAndATrailingSeparator) {
   ASSERT_NE(popup, nullptr);
 
   const MenuItemRow kExpected[] = {
-      {"Duty Cycle 0%", 32778, 0},  {"Duty Cycle 25%", 32779, 0},  {"Duty Cycle 50%", 32780, 0},
-      {"Duty Cycle 75%", 32781, 0}, {"Duty Cycle 100%", 32782, 0}, {"", 0, MF_SEPARATOR | MF_GRAYED | MF_DISABLED},
+      {"Duty Cycle 0%", 32778, 0},
+      {"Duty Cycle 25%", 32779, 0},
+      {"Duty Cycle 50%", 32780, 0},
+      {"Duty Cycle 75%", 32781, 0},
+      {"Duty Cycle 100%", 32782, 0},
+      {"", 0, MF_SEPARATOR | MF_GRAYED | MF_DISABLED},
+      {"Start with Windows", 32783, 0},
+      {"", 0, MF_SEPARATOR | MF_GRAYED | MF_DISABLED},
+      {"Exit", 32784, 0},
   };
   std::vector<std::string> expected, actual;
   for (const MenuItemRow& row : kExpected) expected.push_back(Describe(row));
@@ -176,12 +185,13 @@ int Colourfulness(const IconPixels& p, size_t pixel) {
   return std::max({bgr[0], bgr[1], bgr[2]}) - std::min({bgr[0], bgr[1], bgr[2]});
 }
 
-// Both icons hold the small and big sizes from 100 % to 300 % display scale
-// as 32-bit images with alpha and their masks, and 256 pixels as PNG. The
-// off icon is the same drawing (the same shape, pixel for pixel) in greys.
+// Both icons hold the small and big sizes from 100 % to 300 % display scale,
+// up to 32 pixels as 32-bit images with alpha and their masks, from 40 on
+// (and 256) as PNG. The off icon is the same drawing (the same shape, pixel
+// for pixel) in greys.
 TEST_F(ModuleResources, OnAndOffIconsHoldEverySizeWithAlpha) {
   const std::vector<IconImage> kExpected = {{16, 32, false}, {20, 32, false}, {24, 32, false}, {32, 32, false},
-                                            {40, 32, false}, {48, 32, false}, {256, 32, true}};
+                                            {40, 32, true},  {48, 32, true},  {256, 32, true}};
   std::vector<IconImage> listedOn, listedOff;
   std::vector<StoredImage> on = IconImages(128, listedOn);
   std::vector<StoredImage> off = IconImages(129, listedOff);

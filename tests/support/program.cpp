@@ -54,7 +54,7 @@ bool Condense(const Entry& entry, std::map<std::string, std::vector<std::string>
 
 }  // namespace
 
-ProgramTest::ProgramTest() : FrameworkDesktopTest(R412_PROGRAM_RES_PATH, "R412_PWM_Utility.exe") {}
+ProgramTest::ProgramTest() : FrameworkDesktopTest(R412_PROGRAM_RES_PATH, kProgramPath) {}
 
 void ProgramTest::SetUp() {
   FrameworkDesktopTest::SetUp();
@@ -163,6 +163,14 @@ Entry Save(int portIndex, int freqIndex, int freq, int duty) {
 }
 
 Entry Save(const StoredSettings& s) { return Save(s.portIndex, s.freqIndex, s.freq, s.duty); }
+
+Entry PanelWindow(const char* what) { return {Kind::Window, what, {"R412 PWM Control"}, {}}; }
+
+Entry TrayCall(const char* command, bool ok) {
+  return {Kind::Shell, "Shell_NotifyIconA", {command, "1"}, ok ? "1" : "0"};
+}
+
+std::vector<Entry> WindowsAndShell() { return winsim::GetJournal().Only({Kind::Window, Kind::Shell}); }
 
 Entry KeyCreated() { return {Kind::Registry, "key created", {}, {}}; }
 

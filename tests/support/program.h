@@ -32,6 +32,10 @@ using winsim::Entry;
 using winsim::Kind;
 namespace user = winsim::user;
 
+// Where the program runs from, as GetModuleFileName reports it: the path the
+// logon task names.
+constexpr char kProgramPath[] = "C:\\Program Files\\R412 PWM Control\\R412_PWM_Utility.exe";
+
 // A fresh desktop with the program's resources, and the end checks. The
 // program runs with administrator rights, as its manifest asks.
 class ProgramTest : public testing_support::FrameworkDesktopTest {
@@ -99,6 +103,13 @@ winsim::Entry ProcessCall(DWORD process, const char* call, std::vector<std::stri
                           const std::string& result);
 // The five CheckMenuItem calls that mark preset `checked` (0..4) in the tray menu.
 std::vector<winsim::Entry> MenuMarks(int checked);
+// What happened to the panel's window: "shown", "hidden", "destroyed", ...
+winsim::Entry PanelWindow(const char* what);
+// Shell_NotifyIconA with "NIM_ADD", "NIM_MODIFY" or "NIM_DELETE" for the
+// panel's icon, and whether the shell took it.
+winsim::Entry TrayCall(const char* command, bool ok);
+// The window and notification-area entries of the journal, in order.
+std::vector<winsim::Entry> WindowsAndShell();
 
 // The running control panel.
 HWND Panel();

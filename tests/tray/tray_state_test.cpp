@@ -1,6 +1,6 @@
 // Shown and In tray: the minimise command, the left double-click on the icon,
-// the shell restarting, the popup menu on a right click, and the window's
-// destruction in each state.
+// the shell restarting or not ready yet, the retried move into the tray, the
+// popup menu on a right click, and the window's destruction in each state.
 #include <algorithm>
 
 #include "resource.h"
@@ -16,6 +16,16 @@ enum class Act {
   FailShell,      // the next Shell_NotifyIconA fails
   KeepOutOfTray,  // m_bMinimizeToTray cleared
   ShellRestarts,  // a new taskbar: the icons gone, "TaskbarCreated" to every top-level window
+  ScaleChanges,   // a taskbar re-created for a new display scale: the icons kept, "TaskbarCreated"
+  TimeOut,        // the next Shell_NotifyIconA makes its change but reports a time-out
+  ShellNotReady,  // no taskbar yet: every Shell_NotifyIconA fails
+  ShellReady,     // the taskbar is up, and says nothing
+  ShellStops,     // Explorer ends: its icons gone, no taskbar until it starts
+  ShellStarts,    // the taskbar comes up and broadcasts "TaskbarCreated"
+  Retry,          // the retry's few seconds pass
+  MinutePasses,   // the retry's minute passes
+  UserKey,        // the user presses a key in the shown window
+  ShowFromTray,   // the window is asked to show itself, not from the icon
 };
 
 std::vector<Step> Steps(TrayTestDialog& dialog, const std::vector<Act>& acts) {
@@ -28,17 +38,36 @@ std::vector<Step> Steps(TrayTestDialog& dialog, const std::vector<Act>& acts) {
         case Act::FailShell: winsim::FailNextShellNotifyIcon(); break;
         case Act::KeepOutOfTray: dialog.m_bMinimizeToTray = FALSE; break;
         case Act::ShellRestarts: winsim::user::ShellRestarts(); break;
+        case Act::ScaleChanges: winsim::user::DisplayScaleChanges(); break;
+        case Act::TimeOut: winsim::TimeOutNextShellNotifyIcon(); break;
+        case Act::ShellNotReady: winsim::SetShellReady(false); break;
+        case Act::ShellReady: winsim::SetShellReady(true); break;
+        case Act::ShellStops: winsim::user::ShellStops(); break;
+        case Act::ShellStarts: winsim::user::ShellStarts(); break;
+        case Act::Retry: winsim::PassTime(CTrayDialog::kTrayRetryMilliseconds); break;
+        case Act::MinutePasses: winsim::PassTime(CTrayDialog::kTrayRetryForMilliseconds); break;
+        case Act::UserKey: winsim::user::PressKey(dialog.m_hWnd, VK_SHIFT); break;
+        case Act::ShowFromTray: dialog.ShowFromTray(); break;
       }
     });
   }
   return steps;
 }
 
-winsim::Entry Restarted(int iconsGone) {
-  return {winsim::Kind::Shell,
-          "restarted",
-          {std::to_string(iconsGone) + (iconsGone == 1 ? " icon gone" : " icons gone")},
-          {}};
+winsim::Entry ShellEvent(const char* what, int icons, const char* fate) {
+  return {winsim::Kind::Shell, what, {std::to_string(icons) + (icons == 1 ? " icon " : " icons ") + fate}, {}};
+}
+winsim::Entry Restarted(int iconsGone) { return ShellEvent("restarted", iconsGone, "gone"); }
+winsim::Entry Stopped(int iconsGone) { return ShellEvent("stopped", iconsGone, "gone"); }
+winsim::Entry Recreated(int iconsKept) { return ShellEvent("taskbar re-created", iconsKept, "kept"); }
+const winsim::Entry kStarted{winsim::Kind::Shell, "started", {}, {}};
+// An add the shell refuses, and the modify that finds no icon either.
+const std::vector<Entry> kNoIcon = {Shell("NIM_ADD", false), Shell("NIM_MODIFY", false)};
+
+std::vector<Entry> Join(std::initializer_list<std::vector<Entry>> parts) {
+  std::vector<Entry> joined;
+  for (const std::vector<Entry>& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+  return joined;
 }
 
 struct Transition {
@@ -59,10 +88,16 @@ const Transition kTransitions[] = {
      false,
      true,
      false},
-    {"NIM_ADD fails", {Act::FailShell, Act::Minimise}, {Shell("NIM_ADD", false)}, true, false, false},
+    {"NIM_ADD fails", {Act::FailShell, Act::Minimise}, kNoIcon, true, false, false},
     {"the minimise after a failed NIM_ADD tries again",
      {Act::FailShell, Act::Minimise, Act::Minimise},
-     {Shell("NIM_ADD", false), Shell("NIM_ADD", true), Window("hidden")},
+     Join({kNoIcon, {Shell("NIM_ADD", true), Window("hidden")}}),
+     false,
+     true,
+     false},
+    {"an add that timed out but was made: the modify finds the icon",
+     {Act::TimeOut, Act::Minimise},
+     {Shell("NIM_ADD", false), Shell("NIM_MODIFY", true), Window("hidden")},
      false,
      true,
      false},
@@ -99,17 +134,99 @@ const Transition kTransitions[] = {
      false},
     {"shell restarts in the tray, the add refused: the window comes back",
      {Act::Minimise, Act::FailShell, Act::ShellRestarts},
-     {Shell("NIM_ADD", true), Window("hidden"), Restarted(1), Shell("NIM_ADD", false), Shell("NIM_DELETE", false),
-      Window("shown")},
+     Join({{Shell("NIM_ADD", true), Window("hidden"), Restarted(1)}, kNoIcon, {Window("shown")}}),
      true,
      false,
      false},
     {"the minimise after a refused add tries again",
      {Act::Minimise, Act::FailShell, Act::ShellRestarts, Act::Minimise},
-     {Shell("NIM_ADD", true), Window("hidden"), Restarted(1), Shell("NIM_ADD", false), Shell("NIM_DELETE", false),
-      Window("shown"), Shell("NIM_ADD", true), Window("hidden")},
+     Join({{Shell("NIM_ADD", true), Window("hidden"), Restarted(1)},
+           kNoIcon,
+           {Window("shown"), Shell("NIM_ADD", true), Window("hidden")}}),
      false,
      true,
+     false},
+    {"the retry after a refused add puts the window back into the tray",
+     {Act::Minimise, Act::FailShell, Act::ShellRestarts, Act::Retry},
+     Join({{Shell("NIM_ADD", true), Window("hidden"), Restarted(1)},
+           kNoIcon,
+           {Window("shown"), Shell("NIM_ADD", true), Window("hidden")}}),
+     false,
+     true,
+     false},
+    {"a taskbar re-created with the icon still there keeps it, and the window hidden",
+     {Act::Minimise, Act::ScaleChanges},
+     {Shell("NIM_ADD", true), Window("hidden"), Recreated(1), Shell("NIM_ADD", false), Shell("NIM_MODIFY", true)},
+     false,
+     true,
+     false},
+    {"a taskbar re-created twice with the icon there",
+     {Act::Minimise, Act::ScaleChanges, Act::ScaleChanges},
+     {Shell("NIM_ADD", true), Window("hidden"), Recreated(1), Shell("NIM_ADD", false), Shell("NIM_MODIFY", true),
+      Recreated(1), Shell("NIM_ADD", false), Shell("NIM_MODIFY", true)},
+     false,
+     true,
+     false},
+    {"shell not ready: the window stays shown while the retries find no taskbar",
+     {Act::ShellNotReady, Act::Minimise, Act::Retry, Act::Retry},
+     Join({kNoIcon, kNoIcon, kNoIcon}),
+     true,
+     false,
+     false},
+    {"shell not ready: a retry finds the taskbar up and goes into the tray",
+     {Act::ShellNotReady, Act::Minimise, Act::Retry, Act::ShellReady, Act::Retry},
+     Join({kNoIcon, kNoIcon, {Shell("NIM_ADD", true), Window("hidden")}}),
+     false,
+     true,
+     false},
+    {"shell not ready: the new taskbar's \"TaskbarCreated\" moves the window into the tray",
+     {Act::ShellNotReady, Act::Minimise, Act::ShellStarts},
+     Join({kNoIcon, {kStarted, Shell("NIM_ADD", true), Window("hidden")}}),
+     false,
+     true,
+     false},
+    {"shell not ready: a user who takes to the window keeps it shown",
+     {Act::ShellNotReady, Act::Minimise, Act::UserKey, Act::ShellStarts, Act::Retry},
+     Join({kNoIcon, {kStarted}}),
+     true,
+     false,
+     false},
+    {"shell not ready: after the minute only \"TaskbarCreated\" tries again",
+     {Act::ShellNotReady, Act::Minimise, Act::MinutePasses, Act::ShellReady, Act::Retry, Act::ShellStarts},
+     Join({kNoIcon, kNoIcon, {kStarted, Shell("NIM_ADD", true), Window("hidden")}}),
+     false,
+     true,
+     false},
+    {"shell not ready: the close box after the minute starts a new one",
+     {Act::ShellNotReady, Act::Minimise, Act::MinutePasses, Act::Minimise, Act::ShellReady, Act::Retry},
+     Join({kNoIcon, kNoIcon, kNoIcon, {Shell("NIM_ADD", true), Window("hidden")}}),
+     false,
+     true,
+     false},
+    {"asked to show from the tray: the icon goes, the window shows",
+     {Act::Minimise, Act::ShowFromTray},
+     {Shell("NIM_ADD", true), Window("hidden"), Shell("NIM_DELETE", true), Window("shown")},
+     true,
+     false,
+     false},
+    {"asked to show while Explorer is down: the window shows without its icon",
+     {Act::Minimise, Act::ShellStops, Act::ShowFromTray},
+     {Shell("NIM_ADD", true), Window("hidden"), Stopped(1), Shell("NIM_DELETE", false), Shell("NIM_MODIFY", false),
+      Window("shown")},
+     true,
+     false,
+     false},
+    {"asked to show, the shell refusing to remove the icon: both stay",
+     {Act::Minimise, Act::FailShell, Act::ShowFromTray},
+     {Shell("NIM_ADD", true), Window("hidden"), Shell("NIM_DELETE", false), Shell("NIM_MODIFY", true)},
+     false,
+     true,
+     false},
+    {"asked to show while the move into the tray is retried: it stays shown",
+     {Act::ShellNotReady, Act::Minimise, Act::ShowFromTray, Act::ShellStarts},
+     Join({kNoIcon, {kStarted}}),
+     true,
+     false,
      false},
     {"shell restarts twice in the tray",
      {Act::Minimise, Act::ShellRestarts, Act::ShellRestarts},
@@ -219,7 +336,13 @@ const Ending kEndings[] = {
     {"in the tray after a failed NIM_DELETE",
      {Act::Minimise, Act::FailShell, Act::DoubleClick},
      {Shell("NIM_ADD", true), Shell("NIM_DELETE", false), Shell("NIM_DELETE", true)}},
-    {"shown after a failed NIM_ADD", {Act::FailShell, Act::Minimise}, {Shell("NIM_ADD", false)}},
+    {"shown after a failed NIM_ADD", {Act::FailShell, Act::Minimise}, kNoIcon},
+    {"in the tray, the shell refusing the first removal",
+     {Act::Minimise, Act::FailShell},
+     {Shell("NIM_ADD", true), Shell("NIM_DELETE", false), Shell("NIM_MODIFY", true), Shell("NIM_DELETE", true)}},
+    {"in the tray while Explorer is down: no icon to remove",
+     {Act::Minimise, Act::ShellStops},
+     {Shell("NIM_ADD", true), Stopped(1), Shell("NIM_DELETE", false), Shell("NIM_MODIFY", false)}},
 };
 
 using DestructionTest = TrayTableTest<Ending>;

@@ -35,6 +35,8 @@ DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD dwErrCode);
 DWORD WINAPI GetCurrentThreadId(void);
 DWORD WINAPI GetCurrentProcessId(void);
+// Milliseconds on the simulated clock (winsim::PassTime).
+DWORD WINAPI GetTickCount(void);
 
 // The simulated clock: milliseconds, as the message times count them. Sleep
 // lets that much time pass; nothing else runs meanwhile.

@@ -14,6 +14,7 @@
 #include "registry.h"
 #include "shell.h"
 #include "system.h"
+#include "task_folder.h"
 #include "window_manager.h"
 #include "winsim/environment.h"
 #include "winsim/journal.h"
@@ -33,6 +34,7 @@ struct Desktop {
   NotificationArea notificationArea;
   SystemState system;
   ProcessTable processes;
+  TaskFolder taskFolder;
   Journal journal;
 };
 
@@ -65,6 +67,7 @@ Registry& TheRegistry() { return TheDesktop().registry; }
 NotificationArea& TheNotificationArea() { return TheDesktop().notificationArea; }
 SystemState& TheSystem() { return TheDesktop().system; }
 ProcessTable& TheProcesses() { return TheDesktop().processes; }
+TaskFolder& TheTaskFolder() { return TheDesktop().taskFolder; }
 Journal& TheJournal() { return TheDesktop().journal; }
 
 void Fatal(const std::string& what) {

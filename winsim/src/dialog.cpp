@@ -341,7 +341,9 @@ HWND WINAPI GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
 LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(kSystemBaseX, kSystemBaseY); }
 
 // The user answers every message box with its first button. While the box is
-// open its owner is disabled, as for any modal dialog.
+// open its owner is disabled, as for any modal dialog, and the box has the
+// activation; closing, it gives the activation back, and a dialog that had it
+// puts the focus back on its control.
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   static const char* const kIcons[] = {"no icon", "MB_ICONHAND", "MB_ICONQUESTION", "MB_ICONEXCLAMATION",
                                        "MB_ICONASTERISK"};
@@ -350,6 +352,8 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
                        "MessageBoxA",
                        {lpText ? lpText : "", lpCaption ? lpCaption : "Error", icon < 5 ? kIcons[icon] : "other icon"},
                        {}});
+  HWND wasActive = GetActiveWindow();
+  if (wasActive) SetActiveWindow(nullptr);
   HWND owner = hWnd ? TopLevelOf(hWnd) : nullptr;
   bool disable = owner && IsWindowEnabled(owner);
   if (disable) EnableWindow(owner, FALSE);
@@ -358,6 +362,7 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     look();
   }
   if (disable && IsWindow(owner)) EnableWindow(owner, TRUE);
+  if (wasActive && IsWindow(wasActive) && !GetActiveWindow()) SetActiveWindow(wasActive);
   return IDOK;
 }
 

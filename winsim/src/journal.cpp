@@ -25,6 +25,7 @@ const char* KindName(Kind kind) {
     case Kind::Window: return "window";
     case Kind::Paint: return "paint";
     case Kind::Process: return "process";
+    case Kind::Task: return "task";
   }
   return "?";
 }

@@ -6,12 +6,22 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
 #include "desktop.h"
 
 namespace winsim {
+
+// A window's timer: WM_TIMER once it falls due and the queue is otherwise
+// empty, then again `elapse` later.
+struct Timer {
+  HWND hwnd;
+  UINT_PTR id;
+  UINT elapse;
+  DWORD due;
+};
 
 struct MessageQueue {
   std::deque<MSG> posted;
@@ -22,7 +32,8 @@ struct MessageQueue {
   // Registered messages belong to the session: Reset keeps them.
   std::map<std::string, UINT> registeredMessages;  // by upper-case name
   UINT nextRegisteredMessage = 0xC000;
-  DWORD time = 1000;
+  DWORD time = 1000;  // the clock, in milliseconds; each message taken moves it on by one
+  std::vector<Timer> timers;
 };
 
 // Puts input (mouse, keys) into the queue, behind what is there.

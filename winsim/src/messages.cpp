@@ -62,6 +62,26 @@ HWND FindWindowToPaint(const std::vector<HWND>& windows) {
   return nullptr;
 }
 
+// A timer that has fallen due, for the window filter and range; taking it
+// starts its next period (periods that went by unseen give one message).
+bool TakeTimer(MSG* out, HWND hwnd, UINT low, UINT high, bool remove) {
+  MessageQueue& queue = TheMessageQueue();
+  for (auto it = queue.timers.begin(); it != queue.timers.end();) {
+    if (!FindWindowObject(it->hwnd)) {
+      it = queue.timers.erase(it);  // its window is gone, and the timer with it
+      continue;
+    }
+    MSG msg{it->hwnd, WM_TIMER, it->id, 0, queue.time, TheSystem().cursor};
+    if (static_cast<LONG>(queue.time - it->due) >= 0 && Matches(msg, hwnd, low, high)) {
+      *out = msg;
+      if (remove) it->due = queue.time + it->elapse;
+      return true;
+    }
+    ++it;
+  }
+  return false;
+}
+
 bool TakeMessage(MSG* out, HWND hwnd, UINT low, UINT high, bool remove) {
   MessageQueue& queue = TheMessageQueue();
   POINT cursor = TheSystem().cursor;
@@ -83,6 +103,7 @@ bool TakeMessage(MSG* out, HWND hwnd, UINT low, UINT high, bool remove) {
       }
     }
   }
+  if (!found) found = TakeTimer(out, hwnd, low, high, remove);
   if (found) {
     out->time = ++queue.time;
     out->pt = cursor;
@@ -123,6 +144,8 @@ void DispatchQueuedPosted() {
     if (msg.hwnd && FindWindowObject(msg.hwnd)) DispatchMessageA(&msg);
   }
 }
+
+void PassTime(DWORD milliseconds) { TheMessageQueue().time += milliseconds; }
 
 void WhenIdle(std::function<void()> step) { TheMessageQueue().idleSteps.push_back(std::move(step)); }
 size_t PendingIdleSteps() { return TheMessageQueue().idleSteps.size(); }
@@ -272,6 +295,42 @@ LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
 void WINAPI PostQuitMessage(int nExitCode) {
   TheMessageQueue().quit = true;
   TheMessageQueue().quitCode = nExitCode;
+}
+
+DWORD WINAPI GetTickCount(void) { return TheMessageQueue().time; }
+
+// Timers with a window only: a timer procedure is not simulated. As in
+// Windows, an elapse below 10 ms counts as 10 ms, and setting a timer the
+// window already has starts it afresh.
+UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
+  if (lpTimerFunc) Fatal("SetTimer: timer procedures are not simulated");
+  if (!FindWindowObject(hWnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  MessageQueue& queue = TheMessageQueue();
+  UINT elapse = uElapse < 10 ? 10 : uElapse;
+  for (Timer& timer : queue.timers) {
+    if (timer.hwnd == hWnd && timer.id == nIDEvent) {
+      timer.elapse = elapse;
+      timer.due = queue.time + elapse;
+      return nIDEvent;
+    }
+  }
+  queue.timers.push_back(Timer{hWnd, nIDEvent, elapse, queue.time + elapse});
+  return nIDEvent;
+}
+
+BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
+  std::vector<Timer>& timers = TheMessageQueue().timers;
+  for (auto it = timers.begin(); it != timers.end(); ++it) {
+    if (it->hwnd == hWnd && it->id == uIDEvent) {
+      timers.erase(it);
+      return TRUE;
+    }
+  }
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return FALSE;
 }
 
 UINT WINAPI RegisterWindowMessageA(LPCSTR lpString) {

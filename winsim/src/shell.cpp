@@ -33,24 +33,36 @@ void Apply(TrayIcon& icon, const NOTIFYICONDATAA& data) {
 namespace winsim {
 std::vector<TrayIcon> TrayIcons() { return TheNotificationArea().icons; }
 void FailNextShellNotifyIcon() { TheNotificationArea().failNext = true; }
+void TimeOutNextShellNotifyIcon() { TheNotificationArea().timeOutNext = true; }
+void SetShellReady(bool ready) { TheNotificationArea().ready = ready; }
 }  // namespace winsim
 
 extern "C" {
 
-// Recorded with the command and the icon's id.
+// Recorded with the command and the icon's id. With no taskbar to take it,
+// a call fails with E_FAIL, as under Wine when no taskbar window answers; one
+// that times out has made its change all the same.
 BOOL WINAPI Shell_NotifyIconA(DWORD dwMessage, PNOTIFYICONDATAA lpData) {
   NotificationArea& area = TheNotificationArea();
   std::vector<std::string> arguments = {CommandName(dwMessage), lpData ? std::to_string(lpData->uID) : "-"};
+  bool timedOut = false;
   auto result = [&](BOOL ok) {
-    if (!ok) SetLastError(0x80004005);  // E_FAIL
+    if (timedOut) {
+      ok = FALSE;
+      SetLastError(ERROR_TIMEOUT);
+    } else if (!ok) {
+      SetLastError(0x80004005);  // E_FAIL
+    }
     TheJournal().Record({Kind::Shell, "Shell_NotifyIconA", arguments, ok ? "1" : "0"});
     return ok;
   };
-  if (!lpData) return result(FALSE);
+  if (!lpData || !area.ready) return result(FALSE);
   if (area.failNext) {
     area.failNext = false;
     return result(FALSE);
   }
+  timedOut = area.timeOutNext;
+  area.timeOutNext = false;
   auto& icons = area.icons;
   auto it = std::find_if(icons.begin(), icons.end(),
                          [&](const TrayIcon& icon) { return icon.hwnd == lpData->hWnd && icon.id == lpData->uID; });

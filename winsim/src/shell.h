@@ -11,6 +11,8 @@ namespace winsim {
 struct NotificationArea {
   std::vector<TrayIcon> icons;
   bool failNext = false;
+  bool timeOutNext = false;
+  bool ready = true;  // a taskbar takes icons
 };
 
 }  // namespace winsim

@@ -49,7 +49,6 @@ BOOL WINAPI SetCursorPos(int X, int Y) {
   return TRUE;
 }
 
-DWORD WINAPI GetTickCount(void) { return TheMessageQueue().time; }
 void WINAPI Sleep(DWORD dwMilliseconds) { TheMessageQueue().time += dwMilliseconds; }
 
 DWORD WINAPI GetLastError(void) { return TheSystem().lastError; }

@@ -227,6 +227,28 @@ void ShellRestarts(bool nextAddFails) {
   PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
 }
 
+void DisplayScaleChanges() {
+  size_t kept = TheNotificationArea().icons.size();
+  TheJournal().Record(
+      {Kind::Shell, "taskbar re-created", {std::to_string(kept) + (kept == 1 ? " icon kept" : " icons kept")}, {}});
+  PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+}
+
+void ShellStops() {
+  NotificationArea& area = TheNotificationArea();
+  size_t gone = area.icons.size();
+  TheJournal().Record(
+      {Kind::Shell, "stopped", {std::to_string(gone) + (gone == 1 ? " icon gone" : " icons gone")}, {}});
+  area.icons.clear();
+  SetShellReady(false);
+}
+
+void ShellStarts() {
+  TheJournal().Record({Kind::Shell, "started", {}, {}});
+  SetShellReady(true);
+  PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+}
+
 void PowerEvent(WPARAM event) {
   std::vector<HWND> windows = TheWindowManager().topLevels;
   for (HWND hwnd : windows) {

@@ -35,6 +35,12 @@ void ForgetIdleSteps();
 // reaches the next start.
 void ForgetQueuedMessages();
 
+// Time passes: the clock moves on by `milliseconds`, and the timers that fall
+// due meanwhile each post one WM_TIMER once the queue is otherwise empty.
+// Nothing else moves the clock but the messages a loop takes (a millisecond
+// each) and waits that time out.
+void PassTime(DWORD milliseconds);
+
 // What GetSystemMetrics reports for `index` from now on.
 void SetSystemMetric(int index, int value);
 // What the clipboard holds (as CF_TEXT) from now on.
@@ -42,6 +48,13 @@ void SetClipboardText(const std::string& text);
 
 // Faults: the next call of that kind fails.
 void FailNextShellNotifyIcon();
+// The next Shell_NotifyIconA times out: the shell makes the change, but the
+// call reports failure (ERROR_TIMEOUT), as a busy shell's can.
+void TimeOutNextShellNotifyIcon();
+// While the shell is not ready (no taskbar yet, as early in a logon), every
+// Shell_NotifyIconA fails (E_FAIL) and changes nothing. user::ShellStarts
+// makes it ready as a starting taskbar does.
+void SetShellReady(bool ready);
 void FailNextRegistryOpen(LSTATUS error = ERROR_ACCESS_DENIED);
 void FailNextRegistryWrite(LSTATUS error = ERROR_ACCESS_DENIED);
 void FailNextGetCursorPos();

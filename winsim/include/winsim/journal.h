@@ -1,7 +1,7 @@
 // The journal: one ordered record of what the outside world would see of the
 // program (SDK calls, registry, notification area, menu marks, message boxes,
 // windows shown and hidden, icons drawn, named objects and what one process
-// allows another). Each entry is structured (the call,
+// allows another, tasks of the Task Scheduler). Each entry is structured (the call,
 // its arguments, its result), so tests compare entries field by field and a
 // reader of the journal can tell every entry it does not know.
 #pragma once
@@ -14,7 +14,7 @@
 
 namespace winsim {
 
-enum class Kind { Sdk, Registry, Shell, Menu, MessageBox, Window, Paint, Process };
+enum class Kind { Sdk, Registry, Shell, Menu, MessageBox, Window, Paint, Process, Task };
 
 struct Entry {
   Kind kind;

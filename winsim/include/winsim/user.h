@@ -68,6 +68,17 @@ void LookAtNextMessageBox(std::function<void()> look);
 // icons are gone, and the new one posts "TaskbarCreated" to every top-level
 // window. With `nextAddFails`, the first Shell_NotifyIconA after it fails.
 void ShellRestarts(bool nextAddFails = false);
+// The taskbar is created anew for a new display scale (a remote-desktop
+// connection, a monitor plugged in): the icons stay, and "TaskbarCreated"
+// goes to every top-level window all the same.
+void DisplayScaleChanges();
+// Explorer ends (it crashed, or is being restarted): its taskbar and the
+// icons on it are gone, and until user::ShellStarts no call reaches the shell
+// (SetShellReady(false)).
+void ShellStops();
+// The shell that was not ready starts its taskbar: it takes icons from now on
+// and posts "TaskbarCreated" to every top-level window.
+void ShellStarts();
 
 // The power manager's broadcast to every top-level window.
 void PowerEvent(WPARAM event);
