@@ -32,8 +32,9 @@ struct Model {
   bool InTray() const { return running && !shown; }
 
   // A device call: in the tray, it changes the icon, which a refusal takes.
+  // With no taskbar the shell refuses nothing: the refusal waits.
   void DeviceCall() {
-    if (InTray()) nextIconRefused = false;
+    if (InTray() && shellUp) nextIconRefused = false;
   }
 
   // The panel goes into the tray (minimise, a retry), or comes back

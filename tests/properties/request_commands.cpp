@@ -20,10 +20,13 @@ namespace {
 
 using Asks = pwmctl::Command;
 
-// A taken request shows the panel or ends the program.
+// A taken request shows the panel, makes a device call, or ends the program.
 void ApplyRequest(const Asked& asked, Model& model) {
   if (!model.running || asked.shape != Asked::Shape::Request) return;
   switch (static_cast<Asks>(asked.request.command)) {
+    case Asks::Set:
+      if (!model.aboutOpen) model.DeviceCall();
+      break;
     case Asks::Show: model.ShowFromTray(); break;
     case Asks::Exit:
       if (model.aboutOpen) break;
