@@ -134,6 +134,11 @@ void PickListItem(HWND combo, int index) {
   RequireUsable(combo, "PickListItem");
   if (!IsWindowEnabled(combo)) return;
   if (GetFocus() != combo && !IsChild(combo, GetFocus())) SetFocus(combo);
+  // The mouse button on the combo box drops the list down; the program sees
+  // that click in its message loop, as any other.
+  POINT centre = CentreOf(combo);
+  PostInput(combo, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(centre.x, centre.y));
+  PostInput(combo, WM_LBUTTONUP, 0, PointAt(centre.x, centre.y));
   PostInput(combo, ComboPickMessage(), static_cast<WPARAM>(index), 0);
 }
 
