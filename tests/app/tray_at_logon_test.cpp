@@ -20,6 +20,9 @@ void MinutePasses() { winsim::PassTime(CTrayDialog::kTrayRetryForMilliseconds); 
 void ShellReady() { winsim::SetShellReady(true); }
 void ShellStarts() { user::ShellStarts(); }
 void UserTakesToThePanel() { user::PressKeys({VK_TAB}); }
+// A pick with the mouse, which sends and saves (the journal starts afresh
+// once it has been taken).
+void UserPicksAPort() { user::PickListItem(GetDlgItem(Panel(), IDC_PORT_LIST), 2); }
 
 const Entry kNotAdded = TrayCall("NIM_ADD", false);
 const Entry kNotModified = TrayCall("NIM_MODIFY", false);
@@ -45,6 +48,10 @@ const LogonRow kLogons[] = {
      true},
     {"the taskbar announces itself", {ShellStarts}, {kStarted, kAdded, PanelWindow("hidden")}, true},
     {"the user took to the panel", {UserTakesToThePanel, ShellStarts, RetryPasses}, {kStarted}, false},
+    {"the user picked a port with the mouse",
+     {UserPicksAPort, ClearJournal, ShellStarts, RetryPasses},
+     {kStarted},
+     false},
     {"after the minute, \"TaskbarCreated\" still moves it",
      {MinutePasses, ShellReady, RetryPasses, ShellStarts},
      {kNotAdded, kNotModified, kStarted, kAdded, PanelWindow("hidden")},

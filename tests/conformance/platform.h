@@ -46,6 +46,8 @@ void EndDialogAfter(HWND dialog, UINT milliseconds, INT_PTR result);
 // and released in turn; the system decides which window gets it.
 void PressKeys(const std::vector<UINT>& virtualKeys);
 void TurnMouseWheel(int delta);
+// The left mouse button pressed and released over the middle of `window`.
+void ClickOver(HWND window);
 
 // Another process of the same session running a helper of the probe program
 // (PROBE_HELPER): StartHelper returns once the process runs; FinishHelper

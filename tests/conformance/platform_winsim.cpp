@@ -52,6 +52,7 @@ void EndDialogAfter(HWND, UINT, INT_PTR) {}
 
 void PressKeys(const std::vector<UINT>& virtualKeys) { winsim::user::PressKeys(virtualKeys); }
 void TurnMouseWheel(int delta) { winsim::user::TurnMouseWheel(delta); }
+void ClickOver(HWND window) { winsim::user::Click(window); }
 
 // The helper runs to its end at once, as a process of its own; a window it
 // leaves behind lives on in the simulated desktop until it is closed.

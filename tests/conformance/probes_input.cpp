@@ -2,7 +2,7 @@
 // foreground window for a popup menu, as the tray does on a right-click: the
 // window stays the foreground window when the menu closes, and input goes to
 // the control that has the focus inside it, hidden as it is. The mouse wheel
-// does not reach it.
+// does not reach it. A click on a disabled control goes to the dialog.
 #include "platform.h"
 #include "probe.h"
 #include "probe_window.h"
@@ -15,6 +15,7 @@ using probe::ControlItem;
 
 constexpr int kEdit = 1025;
 constexpr int kSlider = 1018;
+constexpr int kButton = 1012;
 
 std::vector<ControlItem> Controls() {
   return {
@@ -44,11 +45,16 @@ std::string Describe(HWND dialog, const MSG& msg) {
     case WM_KEYUP: return "WM_KEYUP " + KeyName(msg.wParam) + to;
     case WM_CHAR: return "WM_CHAR " + KeyName(msg.wParam) + to;
     case WM_MOUSEWHEEL: return "WM_MOUSEWHEEL " + std::to_string(static_cast<short>(HIWORD(msg.wParam))) + to;
+    case WM_LBUTTONDOWN: return "WM_LBUTTONDOWN" + to;
+    case WM_LBUTTONUP: return "WM_LBUTTONUP" + to;
     default: return "message " + std::to_string(msg.message) + to;
   }
 }
 
-bool IsInput(UINT message) { return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || message == WM_MOUSEWHEEL; }
+bool IsInput(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || message == WM_MOUSEWHEEL || message == WM_LBUTTONDOWN ||
+         message == WM_LBUTTONUP;
+}
 
 // Dispatches what is queued through IsDialogMessageA, as a dialog's loop
 // does, recording each keyboard and wheel message with the window it is for.
@@ -122,4 +128,36 @@ PROBE(input, KeysAfterAPopupMenuGoToTheHiddenForegroundWindow) {
                      "WM_KEYUP Shift to Edit 1025",
                  }),
                  probe::Recorded());
+}
+
+PROBE(input, AClickOnADisabledControlGoesToTheDialog) {
+  std::vector<ControlItem> controls = {
+      ControlItem{"Button", WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, kButton, "0%", 10, 10, 40, 14, 0},
+      ControlItem{"Edit", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kEdit, "", 10, 40, 100, 13, 0},
+  };
+  probe::ProbeDialog dialog(probe::BuildTemplate(probe::kDialogStyle, "input probe", controls));
+  HWND hwnd = dialog.hwnd();
+  SetForegroundWindow(hwnd);
+  SetFocus(dialog.Item(kEdit));
+  probe::Pump();
+
+  struct Row {
+    bool enabled;
+    const char* receiver;
+  };
+  for (Row row : {Row{true, "Button 1012"}, Row{false, "the dialog"}}) {
+    EnableWindow(dialog.Item(kButton), row.enabled);
+    SetFocus(dialog.Item(kEdit));
+    probe::StartRecording();
+    platform::ClickOver(dialog.Item(kButton));
+    platform::PressKeys({VK_SHIFT});
+    CHECK(platform::WaitFor([&] { return PumpRecordingInput(hwnd, VK_SHIFT); }));
+    std::vector<std::string> clicks;
+    for (const std::string& seen : probe::Recorded()) {
+      if (seen.rfind("WM_LBUTTON", 0) == 0) clicks.push_back(seen);
+    }
+    CHECK_SEQUENCE((std::vector<std::string>{std::string("WM_LBUTTONDOWN to ") + row.receiver,
+                                             std::string("WM_LBUTTONUP to ") + row.receiver}),
+                   clicks);
+  }
 }

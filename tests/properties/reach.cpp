@@ -2,6 +2,7 @@
 
 #include "observation.h"
 #include "winsim/environment.h"
+#include "winsim/user.h"
 
 namespace properties {
 
@@ -11,7 +12,11 @@ bool PanelTakesInput() {
 }
 
 bool Reachable(HWND control) {
-  return control && PanelTakesInput() && IsWindowVisible(control) && IsWindowEnabled(control);
+  if (!control || !PanelTakesInput() || !IsWindowVisible(control)) return false;
+  if (IsWindowEnabled(control)) return true;
+  // Greyed out: the user's click on it lands on the panel, and does nothing.
+  winsim::user::Click(control);
+  return false;
 }
 
 HWND PanelItem(int id) { return GetDlgItem(Panel(), id); }

@@ -83,12 +83,20 @@ void RequireUsable(HWND hwnd, const char* action) {
 
 }  // namespace
 
+// A disabled control takes no clicks: the window it lies on gets them, in its
+// own client coordinates; a disabled top-level window gets none.
 void Click(HWND control) {
   RequireUsable(control, "Click");
-  if (!IsWindowEnabled(control)) return;  // a disabled control takes no clicks
-  POINT centre = CentreOf(control);
-  PostInput(control, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(centre.x, centre.y));
-  PostInput(control, WM_LBUTTONUP, 0, PointAt(centre.x, centre.y));
+  HWND target = control;
+  POINT at = CentreOf(control);
+  while (!IsWindowEnabled(target) && (GetWindowLongA(target, GWL_STYLE) & WS_CHILD)) {
+    const RECT& rect = WindowOrDie(target, "Click").rect;
+    at = POINT{rect.left + at.x, rect.top + at.y};
+    target = GetParent(target);
+  }
+  if (!IsWindowEnabled(target)) return;
+  PostInput(target, WM_LBUTTONDOWN, MK_LBUTTON, PointAt(at.x, at.y));
+  PostInput(target, WM_LBUTTONUP, 0, PointAt(at.x, at.y));
 }
 
 void Type(HWND edit, const std::string& text) {

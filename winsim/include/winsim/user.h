@@ -12,7 +12,8 @@
 
 namespace winsim::user {
 
-// Press and release the left mouse button on a button control.
+// Press and release the left mouse button on a control; on a disabled one
+// the click goes to the window it lies on.
 void Click(HWND control);
 // Type characters into the focused edit control `edit` ('\b' is backspace).
 // The edit gets the focus first, as a click into it would give.
