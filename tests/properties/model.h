@@ -37,6 +37,14 @@ struct Model {
     if (InTray() && shellUp) nextIconRefused = false;
   }
 
+  // The program ends: from the tray it takes its icon away, and a refused
+  // removal is tried again, so the refusal is used up.
+  void End() {
+    if (InTray() && shellUp) nextIconRefused = false;
+    running = false;
+    shown = false;
+  }
+
   // The panel goes into the tray (minimise, a retry), or comes back
   // (double-click): unless the shell refuses the icon change, or there is no
   // taskbar. A refused move into the tray is tried again.

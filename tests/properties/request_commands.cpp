@@ -29,9 +29,7 @@ void ApplyRequest(const Asked& asked, Model& model) {
       break;
     case Asks::Show: model.ShowFromTray(); break;
     case Asks::Exit:
-      if (model.aboutOpen) break;
-      model.running = false;
-      model.shown = false;
+      if (!model.aboutOpen) model.End();
       break;
     default: break;
   }

@@ -78,7 +78,7 @@ struct TrayMenu : TrayCommand {
   Ends Ending() const override { return item == kExit ? Ends::TrayExit : Ends::No; }
   void apply(Model& model) const override {
     if (item >= 0 && item < kStartWithWindows) model.DeviceCall();
-    if (item == kExit) model.running = false;
+    if (item == kExit) model.End();
   }
   void show(std::ostream& out) const override {
     out << "right-click the tray icon and ";
