@@ -105,12 +105,7 @@ Case PanelUsedBeforeTheTaskbar() {
               {"no taskbar yet", ShellNotReady(), {}, {}},
               {"start", StartProgram(), StartCalls(3, kDefaults), {Shown()}, kDefaultSettings},
               {"the desktop settles", DesktopSettles(), {}, {PanelInFront()}},
-              // The focus is on "50%", where start-up put it.
-              {"Right: 75%",
-               KeyboardKeys({VK_RIGHT}),
-               {"ZETPWM 14 1 200 75"},
-               {Checked(IDC_DUTY_75), SliderAt(75)},
-               StoredSettings{6, 7, 200, 75}},
+              RightKeyToSeventyFive(),
               {"the taskbar starts and says so",
                ShellReady(true),
                {},

@@ -42,11 +42,7 @@ Case KeysAfterTheTrayMenu() {
               {"the desktop settles", DesktopSettles(), {}, {PanelInFront()}},
               // The focus is on "50%", where start-up put it; the stray keys
               // moved nothing.
-              {"Right: 75%",
-               KeyboardKeys({VK_RIGHT}),
-               {"ZETPWM 14 1 200 75"},
-               {Checked(IDC_DUTY_75), SliderAt(75)},
-               StoredSettings{6, 7, 200, 75}},
+              RightKeyToSeventyFive(),
               {"Escape", KeyboardKeys({VK_ESCAPE}), {}, {Exited()}},
           }};
 }

@@ -194,6 +194,14 @@ std::vector<std::string> StartCalls(int count, const std::string& line) {
   return calls;
 }
 
+Step RightKeyToSeventyFive() {
+  return {"Right: 75%",
+          KeyboardKeys({VK_RIGHT}),
+          {"ZETPWM 14 1 200 75"},
+          {Checked(IDC_DUTY_75), SliderAt(75)},
+          StoredSettings{6, 7, 200, 75}};
+}
+
 Action StartProgram() {
   return {[](Run& run, std::string& error) {
     Stop(run.program);

@@ -82,6 +82,11 @@ bool RunCase(const Options& options, const Case& c, int index, std::string& repo
 std::vector<std::string> Calls(int count, const std::string& line);
 std::vector<std::string> StartCalls(int count, const std::string& line);
 
+// A real Right key with the focus on "50%", where start-up puts it: 75% is
+// sent and stored over the defaults. It proves that keys reach the shown
+// panel.
+Step RightKeyToSeventyFive();
+
 // The user and the shell.
 Action StartProgram();
 Action TrayDoubleClick();
