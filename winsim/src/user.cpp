@@ -212,17 +212,7 @@ void RightClickTrayIcon() {
   TrayCallback(WM_RBUTTONUP);
 }
 
-// The shell finds out only then that an icon's window is gone, and takes the
-// icon away.
-void MoveMouseOverTrayIcon() {
-  const TrayIcon& icon = TheTrayIcon();
-  if (IsWindow(icon.hwnd)) {
-    TrayCallback(WM_MOUSEMOVE);
-    return;
-  }
-  TheJournal().Record({Kind::Shell, "icon taken away", {"its window is gone"}, {}});
-  TheNotificationArea().icons.clear();
-}
+void MoveMouseOverTrayIcon() { TrayCallback(WM_MOUSEMOVE); }
 
 void ChooseMenuItem(UINT command) { TheMenuTable().answer = MenuAnswer{true, true, command}; }
 

@@ -48,8 +48,7 @@ void ChooseSystemMenuItem(HWND window, UINT command);
 void OpenSystemMenu(HWND window);
 
 // The notification area: the shell's callbacks for the one icon it shows
-// (fails the test when there is none, or more than one). An icon whose
-// window is gone is taken away when the mouse moves over it.
+// (fails the test when there is none, or more than one).
 void ClickTrayIcon();
 void DoubleClickTrayIcon();
 void RightClickTrayIcon();
