@@ -182,7 +182,18 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_COMMAND: {
       ComboData& data = DataOf(hwnd);
       if (reinterpret_cast<HWND>(lParam) != data.edit) return 0;
-      if (HIWORD(wParam) == EN_UPDATE) {
+      if (HIWORD(wParam) == EN_KILLFOCUS) {
+        // The focus has left the combo box: the selection ends unchosen, a
+        // dropped-down list closes (measured under Wine).
+        HWND now = GetFocus();
+        if (now == hwnd || now == data.edit) return 0;
+        if (data.dropped) {
+          ShowDropDown(hwnd, false);
+        } else {
+          NotifyParent(hwnd, CBN_SELENDCANCEL);
+        }
+        NotifyParent(hwnd, CBN_KILLFOCUS);
+      } else if (HIWORD(wParam) == EN_UPDATE) {
         NotifyParent(hwnd, CBN_EDITUPDATE);
       } else if (HIWORD(wParam) == EN_CHANGE) {
         // Typing makes the text the user's own: the list loses its selection,
