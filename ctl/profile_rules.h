@@ -1,0 +1,59 @@
+// The rules profiles follow, and the words for what breaks them, shared by
+// pwmctl and the program. pwmctl checks a name before it sends it; the
+// program checks it again, and checks every name it finds in the registry,
+// where anyone may have made a key of any name by hand.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pwmctl {
+
+constexpr size_t kLongestProfileName = 32;
+constexpr size_t kMostProfiles = 20;
+
+enum class NameFault {
+  None,
+  Length,            // empty, or longer than kLongestProfileName
+  Backslash,         // the registry's path separator
+  EdgeSpace,         // a space first or last, which nobody sees in a menu
+  ControlCharacter,  // a tab, a line break, ...: a menu item cannot show one
+};
+
+constexpr NameFault ProfileNameFault(std::string_view name) {
+  if (name.empty() || name.size() > kLongestProfileName) return NameFault::Length;
+  for (char c : name) {
+    if (c == '\\') return NameFault::Backslash;
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return NameFault::ControlCharacter;
+  }
+  if (name.front() == ' ' || name.back() == ' ') return NameFault::EdgeSpace;
+  return NameFault::None;
+}
+
+// The reason, to follow "pwmctl: ...: " or, with a capital and a full stop,
+// to stand in the program's dialog.
+constexpr const char* NameFaultText(NameFault fault) {
+  switch (fault) {
+    case NameFault::None: break;
+    case NameFault::Length: return "a profile name has 1 to 32 characters";
+    case NameFault::Backslash: return "a profile name has no backslash (\\)";
+    case NameFault::EdgeSpace: return "a profile name neither begins nor ends with a space";
+    case NameFault::ControlCharacter: return "a profile name has no tabs, line breaks or other control characters";
+  }
+  return "";
+}
+
+// Why a new profile is refused when there are kMostProfiles already.
+constexpr char kNoRoomText[] = "there are already 20 profiles, the most there can be: delete one, or save over one";
+
+// What the registry said when a profile could not be saved or deleted.
+inline std::string StoreErrorText(LONG error) {
+  std::string number = "error " + std::to_string(error);
+  if (error == ERROR_ACCESS_DENIED) return "access was denied (" + number + ")";
+  return number;
+}
+
+}  // namespace pwmctl
