@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace pwmctl {
@@ -49,11 +48,12 @@ constexpr const char* NameFaultText(NameFault fault) {
 // Why a new profile is refused when there are kMostProfiles already.
 constexpr char kNoRoomText[] = "there are already 20 profiles, the most there can be: delete one, or save over one";
 
-// What the registry said when a profile could not be saved or deleted.
-inline std::string StoreErrorText(LONG error) {
-  std::string number = "error " + std::to_string(error);
-  if (error == ERROR_ACCESS_DENIED) return "access was denied (" + number + ")";
-  return number;
+// What the registry's refusal to save or delete a profile means, for those
+// a user meets; none for the others.
+constexpr const char* StoreErrorMeaning(LONG error) {
+  if (error == ERROR_ACCESS_DENIED) return "access was denied";
+  if (error == ERROR_FILE_NOT_FOUND) return "the settings key is missing";
+  return nullptr;
 }
 
 }  // namespace pwmctl

@@ -2,26 +2,41 @@
 
 #include <regkey.h>
 
-#include "settings.h"
+#include <cstring>
 
-#include <algorithm>
-#include <cctype>
+#include "settings.h"
 
 namespace {
 
-// Below the settings key, which a profile never creates.
-constexpr char kProfilesSubkey[] = "Profiles";
+constexpr bool BelowTheSettingsKey() {
+  for (size_t i = 0; i + 1 < sizeof kSettingsKey; ++i) {
+    if (kProfilesKey[i] != kSettingsKey[i]) return false;
+  }
+  return kProfilesKey[sizeof kSettingsKey - 1] == '\\';
+}
+static_assert(BelowTheSettingsKey(), "the profiles' key is a subkey of the settings key");
 
-// The path of a profile's key: only for a name that keeps the rules, which
-// has no backslash to lead elsewhere.
-std::string KeyOf(const std::string& name) { return std::string(kProfilesKey) + "\\" + name; }
+// "Software\PWM\Profiles\<name>" for a name that keeps the rules, which has no
+// backslash to lead elsewhere; "" for any other.
+struct KeyPath {
+  char text[sizeof kProfilesKey + pwmctl::kLongestProfileName + 1] = "";
+  explicit KeyPath(const char* name) {
+    if (pwmctl::ProfileNameFault(name) != pwmctl::NameFault::None) return;
+    std::memcpy(text, kProfilesKey, sizeof kProfilesKey - 1);
+    text[sizeof kProfilesKey - 1] = '\\';
+    std::strcpy(text + sizeof kProfilesKey, name);
+  }
+};
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Name order regardless of case: by the lower-case names, as Wine's registry
 // lists its keys ("_x" before "A").
-bool BeforeInNameOrder(const Profile& a, const Profile& b) {
-  return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-  });
+bool Before(const Profile& a, const Profile& b) {
+  const char* x = a.name;
+  const char* y = b.name;
+  while (*x && Lower(*x) == Lower(*y)) ++x, ++y;
+  return static_cast<unsigned char>(Lower(*x)) < static_cast<unsigned char>(Lower(*y));
 }
 
 void ReadValues(CRegKey& key, Profile& profile) {
@@ -48,15 +63,19 @@ void ReadValues(CRegKey& key, Profile& profile) {
   }
 }
 
-// A profile by the key that holds the profiles.
-LONG ReadProfileBelow(HKEY profiles, const std::string& name, Profile& profile) {
-  profile = Profile{name};
-  if (pwmctl::ProfileNameFault(name) != pwmctl::NameFault::None) {
+// A profile by the key that holds the profiles; `length` counts the name's
+// characters, a NUL among them made by hand included.
+LONG ReadProfileBelow(HKEY profiles, const char* name, size_t length, Profile& profile) {
+  profile = Profile{};
+  bool cut = length > pwmctl::kLongestProfileName;
+  std::memcpy(profile.name, name, cut ? pwmctl::kLongestProfileName : length);
+  if (cut) std::strcpy(profile.name + pwmctl::kLongestProfileName, "...");
+  if (pwmctl::ProfileNameFault(std::string_view(name, length)) != pwmctl::NameFault::None) {
     profile.fault = ProfileFault::Name;
     return ERROR_SUCCESS;
   }
   CRegKey key;
-  LONG result = key.Open(profiles, name.c_str(), KEY_READ);
+  LONG result = key.Open(profiles, name, KEY_READ);
   if (result == ERROR_FILE_NOT_FOUND) return result;
   if (result != ERROR_SUCCESS) {
     profile.fault = ProfileFault::Unreadable;
@@ -71,66 +90,69 @@ LONG ReadProfileBelow(HKEY profiles, const std::string& name, Profile& profile) 
 // A name longer than the registry's 255 characters cannot be; one the buffer
 // does not hold is left out. The registry lists its keys in name order, so
 // reading only up to the first key past the most there may be gives the first
-// profiles by name however many keys someone made.
+// profiles by name however many keys someone made; they are sorted again
+// here, as the order of another registry may differ.
 ProfileList ReadProfiles() {
   ProfileList list;
   CRegKey profiles;
   if (profiles.Open(HKEY_CURRENT_USER, kProfilesKey, KEY_READ) != ERROR_SUCCESS) return list;
-  DWORD index = 0;
-  for (; index <= pwmctl::kMostProfiles; ++index) {
+  for (DWORD index = 0;; ++index) {
     char name[512];
     DWORD length = sizeof name;
     LONG result = profiles.EnumKey(index, name, &length);
     if (result == ERROR_MORE_DATA) continue;
     if (result != ERROR_SUCCESS) break;
-    Profile profile;
-    if (ReadProfileBelow(profiles, std::string(name, length), profile) == ERROR_SUCCESS) {
-      list.profiles.push_back(profile);
+    if (list.count == pwmctl::kMostProfiles) {
+      list.more = true;
+      break;
     }
+    Profile profile;
+    if (ReadProfileBelow(profiles, name, length, profile) != ERROR_SUCCESS) continue;
+    size_t at = list.count++;
+    for (; at > 0 && Before(profile, list.profiles[at - 1]); --at) list.profiles[at] = list.profiles[at - 1];
+    list.profiles[at] = profile;
   }
-  std::stable_sort(list.profiles.begin(), list.profiles.end(), BeforeInNameOrder);
-  list.more = index > pwmctl::kMostProfiles;
-  if (list.profiles.size() > pwmctl::kMostProfiles) list.profiles.resize(pwmctl::kMostProfiles);
   return list;
 }
 
-LONG ReadProfile(const std::string& name, Profile& profile) {
+LONG ReadProfile(const char* name, Profile& profile) {
   CRegKey profiles;
-  LONG result = profiles.Open(HKEY_CURRENT_USER, kProfilesKey, KEY_READ);
-  if (result != ERROR_SUCCESS) {
-    profile = Profile{name};
+  if (profiles.Open(HKEY_CURRENT_USER, kProfilesKey, KEY_READ) != ERROR_SUCCESS) {
+    profile = Profile{};
     return ERROR_FILE_NOT_FOUND;
   }
-  return ReadProfileBelow(profiles, name, profile);
+  return ReadProfileBelow(profiles, name, std::strlen(name), profile);
 }
 
-bool ProfileExists(const std::string& name) {
+bool ProfileExists(const char* name) {
+  KeyPath path(name);
   CRegKey key;
-  return pwmctl::ProfileNameFault(name) == pwmctl::NameFault::None &&
-         key.Open(HKEY_CURRENT_USER, KeyOf(name).c_str(), KEY_READ) == ERROR_SUCCESS;
+  return *path.text && key.Open(HKEY_CURRENT_USER, path.text, KEY_READ) == ERROR_SUCCESS;
 }
 
-bool RoomForProfile(const std::string& name) {
+bool RoomForProfile(const char* name) {
   if (ProfileExists(name)) return true;
   ProfileList list = ReadProfiles();
-  return !list.more && list.profiles.size() < pwmctl::kMostProfiles;
+  return !list.more && list.count < pwmctl::kMostProfiles;
 }
 
-LONG WriteProfile(const std::string& name, const ProfileValues& values) {
-  if (pwmctl::ProfileNameFault(name) != pwmctl::NameFault::None) return ERROR_INVALID_NAME;
+LONG WriteProfile(const char* name, const ProfileValues& values) {
+  KeyPath path(name);
+  if (!*path.text) return ERROR_INVALID_NAME;
   CRegKey settings;
   LONG result = settings.Open(HKEY_CURRENT_USER, kSettingsKey, KEY_CREATE_SUB_KEY);
   if (result != ERROR_SUCCESS) return result;
   CRegKey key;
-  result = key.Create(settings, (std::string(kProfilesSubkey) + "\\" + name).c_str(), nullptr, REG_OPTION_NON_VOLATILE,
-                      KEY_SET_VALUE);
+  // The path below the settings key: "Profiles\<name>".
+  result = key.Create(settings, path.text + sizeof kSettingsKey, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE);
   for (const ProfileValue& value : kProfileValues) {
     if (result == ERROR_SUCCESS) result = key.SetDWORDValue(value.name, static_cast<DWORD>(values.*value.field));
   }
   return result;
 }
 
-LONG DeleteProfile(const std::string& name) {
-  if (pwmctl::ProfileNameFault(name) != pwmctl::NameFault::None) return ERROR_INVALID_NAME;
-  return ::RegDeleteKeyA(HKEY_CURRENT_USER, KeyOf(name).c_str());
+LONG DeleteProfile(const char* name) {
+  KeyPath path(name);
+  if (!*path.text) return ERROR_INVALID_NAME;
+  return ::RegDeleteKeyA(HKEY_CURRENT_USER, path.text);
 }

@@ -8,8 +8,7 @@
 
 #include <windows.h>
 
-#include <string>
-#include <vector>
+#include <cstddef>
 
 #include <control_request.h>
 #include <profile_rules.h>
@@ -62,8 +61,12 @@ enum class ProfileFault {
   OutOfRange,  // a value is one a `pwmctl set` cannot carry
 };
 
+// A name made by hand longer than the rules allow is kept as its first
+// characters and "...".
+constexpr size_t kProfileNameRoom = pwmctl::kLongestProfileName + sizeof "...";
+
 struct Profile {
-  std::string name;  // as the registry spells it
+  char name[kProfileNameRoom] = "";  // as the registry spells it
   ProfileValues values{};
   ProfileFault fault = ProfileFault::None;
   int faultyValue = 0;  // for a fault of a value: its place in kProfileValues
@@ -73,22 +76,25 @@ struct Profile {
 // The profiles in name order, regardless of case: at most kMostProfiles of
 // them, and whether the key holds more.
 struct ProfileList {
-  std::vector<Profile> profiles;
+  Profile profiles[pwmctl::kMostProfiles];
+  size_t count = 0;
   bool more = false;
+  const Profile* begin() const { return profiles; }
+  const Profile* end() const { return profiles + count; }
 };
 ProfileList ReadProfiles();
 
 // The profile of that name, with its fault; ERROR_FILE_NOT_FOUND when there
 // is none (a name that breaks the rules is not looked up: fault Name).
-LONG ReadProfile(const std::string& name, Profile& profile);
-bool ProfileExists(const std::string& name);
+LONG ReadProfile(const char* name, Profile& profile);
+bool ProfileExists(const char* name);
 
 // Whether a profile of that name may be saved: it exists (in any case), or
 // there are fewer than kMostProfiles.
-bool RoomForProfile(const std::string& name);
+bool RoomForProfile(const char* name);
 
 // Makes the profile, or gives an existing one of that name (in any case)
 // these values. The settings key must exist: a profile never brings back a
 // settings key that was deleted, so the next start is a first start again.
-LONG WriteProfile(const std::string& name, const ProfileValues& values);
-LONG DeleteProfile(const std::string& name);
+LONG WriteProfile(const char* name, const ProfileValues& values);
+LONG DeleteProfile(const char* name);

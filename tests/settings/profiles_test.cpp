@@ -54,7 +54,7 @@ std::string Repeated(char c, size_t count) { return std::string(count, c); }
 
 std::vector<std::string> ListedNames() {
   std::vector<std::string> names;
-  for (const Profile& profile : ReadProfiles().profiles) names.push_back(profile.name);
+  for (const Profile& profile : ReadProfiles()) names.push_back(profile.name);
   return names;
 }
 
@@ -92,13 +92,13 @@ TEST_P(NameTest, ASaveKeepsTheRules) {
   const NameRow& row = GetParam();
   EXPECT_EQ(row.fault, pwmctl::ProfileNameFault(row.profile));
   if (row.fault == pwmctl::NameFault::None) {
-    EXPECT_EQ(ERROR_SUCCESS, WriteProfile(row.profile, kQuiet));
+    EXPECT_EQ(ERROR_SUCCESS, WriteProfile(row.profile.c_str(), kQuiet));
     EXPECT_EQ(std::vector<std::string>{row.profile}, ListedNames());
     EXPECT_EQ(kQuiet, ReadProfileDwords(row.profile));
   } else {
-    EXPECT_EQ(ERROR_INVALID_NAME, WriteProfile(row.profile, kQuiet));
+    EXPECT_EQ(ERROR_INVALID_NAME, WriteProfile(row.profile.c_str(), kQuiet));
     EXPECT_FALSE(winsim::RegistryKeyExists(kProfilesKey));
-    EXPECT_EQ(ERROR_INVALID_NAME, DeleteProfile(row.profile));
+    EXPECT_EQ(ERROR_INVALID_NAME, DeleteProfile(row.profile.c_str()));
   }
 }
 
@@ -135,7 +135,7 @@ TEST_F(ProfilesTest, ASaveInAnotherCaseReplacesTheProfile) {
   EXPECT_EQ(std::vector<std::string>{"Fan Quiet"}, ListedNames());
   Profile profile;
   ASSERT_EQ(ERROR_SUCCESS, ReadProfile("fan quiet", profile));
-  EXPECT_EQ("fan quiet", profile.name);
+  EXPECT_STREQ("fan quiet", profile.name);
   EXPECT_EQ(kFull, profile.values);
 }
 
@@ -177,7 +177,7 @@ TEST_P(RoomTest, TwentyProfilesAtMost) {
   for (int i = 1; i <= row.stored; ++i) {
     ASSERT_TRUE(WriteProfileDwords("profile " + std::string(i < 10 ? "0" : "") + std::to_string(i), kQuiet));
   }
-  EXPECT_EQ(row.room, RoomForProfile(row.asked));
+  EXPECT_EQ(row.room, RoomForProfile(row.asked.c_str()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomTest, ::testing::ValuesIn(kRooms), RowName<RoomRow>);
@@ -188,9 +188,9 @@ TEST_F(ProfilesTest, OnlyTheFirstTwentyAreRead) {
   for (int i = 30; i >= 1; --i) ASSERT_TRUE(WriteProfileDwords("p" + std::to_string(100 + i), kQuiet));
   winsim::GetJournal().Clear();
   ProfileList list = ReadProfiles();
-  ASSERT_EQ(20u, list.profiles.size());
-  EXPECT_EQ("p101", list.profiles.front().name);
-  EXPECT_EQ("p120", list.profiles.back().name);
+  ASSERT_EQ(20u, list.count);
+  EXPECT_STREQ("p101", list.profiles[0].name);
+  EXPECT_STREQ("p120", list.profiles[19].name);
   EXPECT_TRUE(list.more);
   // The key is read no further than the first key past the twentieth.
   std::vector<Entry> listed;
@@ -216,6 +216,7 @@ struct StoredRow {
   ProfileFault fault;
   int faultyValue;
   ProfileValues read;
+  const char* listedAs = nullptr;  // the name as listed, when not the name itself
 };
 void PrintTo(const StoredRow& row, std::ostream* out) { *out << row.name; }
 
@@ -290,8 +291,20 @@ const StoredRow kStored[] = {
      0,
      {15, 99999, 100, 0}},
     {"the other edges", "edges", ProfileDwords({0, 0, 0, 1}), ProfileFault::None, 0, {0, 0, 0, 1}},
-    {"a name of 40 characters", Repeated('n', 40), ProfileDwords(kQuiet), ProfileFault::Name, 0, {0, 0, 0, 0}},
-    {"a name of 255 characters", Repeated('n', 255), ProfileDwords(kQuiet), ProfileFault::Name, 0, {0, 0, 0, 0}},
+    {"a name of 33 characters",
+     Repeated('n', 33),
+     ProfileDwords(kQuiet),
+     ProfileFault::Name,
+     0,
+     {0, 0, 0, 0},
+     "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn..."},
+    {"a name of 255 characters",
+     Repeated('n', 255),
+     ProfileDwords(kQuiet),
+     ProfileFault::Name,
+     0,
+     {0, 0, 0, 0},
+     "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn..."},
     {"a name with a line break", "fan\nquiet", ProfileDwords(kQuiet), ProfileFault::Name, 0, {0, 0, 0, 0}},
     {"a name with a leading space", " fan quiet", ProfileDwords(kQuiet), ProfileFault::Name, 0, {0, 0, 0, 0}},
 };
@@ -302,16 +315,16 @@ TEST_P(StoredTest, EveryValueIsChecked) {
   const StoredRow& row = GetParam();
   ASSERT_TRUE(WriteProfileValues(row.profile, row.values));
   ProfileList list = ReadProfiles();
-  ASSERT_EQ(1u, list.profiles.size());
-  const Profile& profile = list.profiles.front();
-  EXPECT_EQ(row.profile, profile.name);
+  ASSERT_EQ(1u, list.count);
+  const Profile& profile = list.profiles[0];
+  EXPECT_EQ(row.listedAs ? std::string(row.listedAs) : row.profile, profile.name);
   EXPECT_EQ(row.fault, profile.fault);
   EXPECT_EQ(row.faultyValue, profile.faultyValue);
   EXPECT_EQ(row.read, profile.values);
   EXPECT_EQ(row.fault == ProfileFault::None, profile.Usable());
   // By name, the same; a name that breaks the rules is not looked up.
   Profile byName;
-  EXPECT_EQ(ERROR_SUCCESS, ReadProfile(row.profile, byName));
+  EXPECT_EQ(ERROR_SUCCESS, ReadProfile(row.profile.c_str(), byName));
   EXPECT_EQ(row.fault, byName.fault);
   EXPECT_EQ(row.read, byName.values);
 }
