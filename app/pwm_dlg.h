@@ -7,6 +7,7 @@
 #include <control_request.h>
 #include <controls.h>
 #include <ddx.h>
+#include <profiles.h>
 #include <tray_dialog.h>
 
 #include "resource.h"
@@ -103,6 +104,9 @@ class C_PWM_SampleDlg : public CTrayDialog {
   LRESULT OnStartupDone(WPARAM wParam, LPARAM lParam);
   LRESULT OnAnotherStart(WPARAM wParam, LPARAM lParam);
   void OnTrayExit();
+  // While a box of the program is open over the panel (the About box, the
+  // profile dialog, a message), it comes to the front; false when none is.
+  bool BringOpenBoxToFront();
   // Ends the program as Escape on the shown panel does: no device call, no
   // save; the window takes its tray icon with it.
   void EndProgram();
@@ -111,6 +115,14 @@ class C_PWM_SampleDlg : public CTrayDialog {
   void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
   void OnTrayStartWithWindows();
   void RepairStartWithWindows();
+
+  // Profiles: the tray's "Profiles" submenu and its dialog.
+  ProfileValues BoardValues() const;
+  void ApplyProfile(const ProfileValues& values);
+  void OnTrayRButtonDown(POINT pt) override;
+  void OnTrayProfile(UINT nID);
+  void OnTraySaveProfile();
+  ProfileList m_menuProfiles;  // the submenu's profiles, by item
 
   // Requests from pwmctl, the console companion.
   BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);

@@ -3,8 +3,10 @@
 #include <commctrl.h>
 
 #include <map>
+#include <set>
 
 #include "command_line.h"
+#include "profiles.h"
 #include "pwm_app.h"
 #include "resource.h"
 #include "winsim/environment.h"
@@ -19,13 +21,33 @@ const std::string kKeyPath = std::string("HKCU\\") + kSettingsKey;
 // The access the settings store asks for.
 const std::string kAccess = winsim::Hex(KEY_READ | KEY_WRITE);
 
+// The profiles' key and the keys below it, which the tray menu reads as it
+// opens.
+const std::string kProfilesPath = std::string("HKCU\\") + kProfilesKey;
+bool IsProfilesPath(const std::string& path) {
+  return path.compare(0, kProfilesPath.size(), kProfilesPath) == 0 &&
+         (path.size() == kProfilesPath.size() || path[kProfilesPath.size()] == '\\');
+}
+
 // Folds one registry entry into the condensed view; false for an entry the
 // view does not know, which then appears as it is. `writes` holds, for each
 // handle the settings store holds open, the writes made through it.
+// `reading` holds the handles open for reading the profiles.
 bool Condense(const Entry& entry, std::map<std::string, std::vector<std::string>>& writes,
-              std::vector<Entry>& condensed) {
+              std::set<std::string>& reading, std::vector<Entry>& condensed) {
   const std::vector<std::string>& a = entry.arguments;
   bool held = !a.empty() && writes.count(a[0]);
+  // A subkey opened through a handle goes by "<handle>\<subkey>".
+  bool belowRead = !a.empty() && reading.count(a[0].substr(0, a[0].find('\\'))) && a[0].find('\\') != std::string::npos;
+  if (entry.call == "RegOpenKeyExA" && a.size() == 3 && (IsProfilesPath(a[0]) || belowRead) &&
+      a[1] == winsim::Hex(KEY_READ)) {
+    if (entry.result == "0") reading.insert(a[2]);
+    return true;
+  }
+  if (!a.empty() && reading.count(a[0])) {
+    if (entry.call == "RegCloseKey") reading.erase(a[0]);
+    return entry.call != "RegSetValueExA";
+  }
   if ((entry.call == "RegOpenKeyExA" || entry.call == "RegCreateKeyExA") && a.size() == 3 && a[0] == kKeyPath &&
       a[1] == kAccess) {
     if (entry.result == "0") {
@@ -135,8 +157,9 @@ RawAnswer SendRawRequest(const std::vector<unsigned char>& bytes, ULONG_PTR tag,
 std::vector<Entry> DeviceAndSettings() {
   std::vector<Entry> condensed;
   std::map<std::string, std::vector<std::string>> writes;
+  std::set<std::string> reading;
   for (const Entry& entry : winsim::GetJournal().Entries()) {
-    if (entry.kind == Kind::Sdk || (entry.kind == Kind::Registry && !Condense(entry, writes, condensed))) {
+    if (entry.kind == Kind::Sdk || (entry.kind == Kind::Registry && !Condense(entry, writes, reading, condensed))) {
       condensed.push_back(entry);
     }
   }
