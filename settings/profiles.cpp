@@ -136,17 +136,37 @@ bool RoomForProfile(const char* name) {
   return !list.more && list.count < pwmctl::kMostProfiles;
 }
 
+namespace {
+
+LONG WriteValues(CRegKey& key, const ProfileValues& values) {
+  LONG result = ERROR_SUCCESS;
+  for (const ProfileValue& value : kProfileValues) {
+    if (result == ERROR_SUCCESS) result = key.SetDWORDValue(value.name, static_cast<DWORD>(values.*value.field));
+  }
+  return result;
+}
+
+}  // namespace
+
+// A write refused part-way would leave a profile of old and new values that
+// nobody saved, and that might fit: a replaced profile gets its old values
+// back, and a new one, or one that cannot be put back, is removed.
 LONG WriteProfile(const char* name, const ProfileValues& values) {
   KeyPath path(name);
   if (!*path.text) return ERROR_INVALID_NAME;
+  Profile before;
+  bool replacing = ReadProfile(name, before) == ERROR_SUCCESS && before.Usable();
   CRegKey settings;
   LONG result = settings.Open(HKEY_CURRENT_USER, kSettingsKey, KEY_CREATE_SUB_KEY);
   if (result != ERROR_SUCCESS) return result;
   CRegKey key;
   // The path below the settings key: "Profiles\<name>".
   result = key.Create(settings, path.text + sizeof kSettingsKey, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE);
-  for (const ProfileValue& value : kProfileValues) {
-    if (result == ERROR_SUCCESS) result = key.SetDWORDValue(value.name, static_cast<DWORD>(values.*value.field));
+  if (result != ERROR_SUCCESS) return result;
+  result = WriteValues(key, values);
+  if (result != ERROR_SUCCESS && (!replacing || WriteValues(key, before.values) != ERROR_SUCCESS)) {
+    key.Close();
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, path.text);
   }
   return result;
 }

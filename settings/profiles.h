@@ -96,5 +96,7 @@ bool RoomForProfile(const char* name);
 // Makes the profile, or gives an existing one of that name (in any case)
 // these values. The settings key must exist: a profile never brings back a
 // settings key that was deleted, so the next start is a first start again.
+// A save that fails leaves no half-written profile: a replaced one keeps its
+// old values, a new one is not made.
 LONG WriteProfile(const char* name, const ProfileValues& values);
 LONG DeleteProfile(const char* name);

@@ -104,9 +104,9 @@ TEST_P(NameTest, ASaveKeepsTheRules) {
 
 INSTANTIATE_TEST_SUITE_P(Names, NameTest, ::testing::ValuesIn(kNames), RowName<NameRow>);
 
-// A save is one key made (or opened) under the settings key, which is opened
-// only to make keys in, and four REG_DWORDs written. (The set-up's writing of
-// the settings used handle #1.)
+// A save looks for the profile it may replace, then makes (or opens) one key
+// under the settings key, which is opened only to make keys in, and writes
+// four REG_DWORDs. (The set-up's writing of the settings used handle #1.)
 TEST_F(ProfilesTest, ASaveWritesTheFourValues) {
   winsim::GetJournal().Clear();
   ASSERT_EQ(ERROR_SUCCESS, WriteProfile("fan quiet", kQuiet));
@@ -114,6 +114,7 @@ TEST_F(ProfilesTest, ASaveWritesTheFourValues) {
     return Entry{Kind::Registry, "RegSetValueExA", {"#3", name, "REG_DWORD", std::to_string(value)}, "0"};
   };
   EXPECT_SEQUENCE((std::vector<Entry>{
+                      {Kind::Registry, "RegOpenKeyExA", {"HKCU\\Software\\PWM\\Profiles", "0x20019", "-"}, "2"},
                       {Kind::Registry, "RegOpenKeyExA", {"HKCU\\Software\\PWM", "0x4", "#2"}, "0"},
                       {Kind::Registry, "RegCreateKeyExA", {"#2\\Profiles\\fan quiet", "0x2", "#3"}, "0"},
                       set("PortNumber", 14),
@@ -137,6 +138,18 @@ TEST_F(ProfilesTest, ASaveInAnotherCaseReplacesTheProfile) {
   ASSERT_EQ(ERROR_SUCCESS, ReadProfile("fan quiet", profile));
   EXPECT_STREQ("fan quiet", profile.name);
   EXPECT_EQ(kFull, profile.values);
+}
+
+// A write refused part-way leaves no profile of old and new values, which
+// nobody saved: a new profile is not made, a replaced one keeps its values.
+TEST_F(ProfilesTest, ARefusedWriteLeavesNoHalfWrittenProfile) {
+  winsim::FailNextRegistryWrite();
+  EXPECT_EQ(ERROR_ACCESS_DENIED, WriteProfile("fan quiet", kQuiet));
+  EXPECT_EQ(std::vector<std::string>{}, ListedNames());
+  ASSERT_EQ(ERROR_SUCCESS, WriteProfile("full", kFull));
+  winsim::FailNextRegistryWrite();
+  EXPECT_EQ(ERROR_ACCESS_DENIED, WriteProfile("Full", kQuiet));
+  EXPECT_EQ(kFull, ReadProfileDwords("full"));
 }
 
 // A profile never brings back a settings key that was deleted or may not be
