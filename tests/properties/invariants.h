@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "observation.h"
 #include "promises.h"
@@ -106,6 +107,15 @@ void CheckLogonTask(const std::string& event, const Observation& now);
 //    is one device call, then one save, carrying the values asked and the
 //    last call's for the rest, and gives that call; the frequency list and
 //    box show a frequency asked. Every request taken is replied to.
+// 9. Profiles. A profile saved from the program holds the board's last
+//    device call: the four values PortNumber, Frequency, Duty and Enable, in
+//    this order, as 4-byte REG_DWORDs. Choosing a profile from the tray is
+//    exactly one device call carrying its values, then one save; choosing
+//    one that cannot be applied (it was spoiled meanwhile) is none.
+void CheckProfileSave(const std::string& event, const Happening& save, const std::optional<DeviceCall>& lastCall);
+void CheckProfileApplied(const std::string& event, const std::vector<Happening>& happenings,
+                         const std::optional<DeviceCall>& profile);
+
 void CheckRequest(const std::string& event, const Asked& asked, const Answered& answered, const Observation& before,
                   const Observation& after, const std::optional<DeviceCall>& lastCall);
 

@@ -92,6 +92,7 @@ WeightedCommands TrayCommands(const Model& model);      // the user at the tray 
 WeightedCommands KeyboardCommands(const Model& model);  // keys to whatever has the focus
 WeightedCommands SystemCommands(const Model& model);    // power, registry, shell, restarts
 WeightedCommands RequestCommands(const Model& model);   // pwmctl, and raw requests from other processes
+WeightedCommands ProfileCommands(const Model& model);   // profiles from the tray, and made by hand
 
 // One command for the model's state.
 rc::Gen<CommandPtr> GenCommand(const Model& model);

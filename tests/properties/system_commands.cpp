@@ -246,8 +246,8 @@ rc::Gen<CommandPtr> GenCommand(const Model& model) {
   auto found = made.find(flags);
   if (found != made.end()) return found->second;
   WeightedCommands all = PanelCommands(model);
-  for (WeightedCommands more :
-       {TrayCommands(model), KeyboardCommands(model), SystemCommands(model), RequestCommands(model)}) {
+  for (WeightedCommands more : {TrayCommands(model), KeyboardCommands(model), SystemCommands(model),
+                                RequestCommands(model), ProfileCommands(model)}) {
     all.insert(all.end(), more.begin(), more.end());
   }
   return made.emplace(flags, OneOf(all)).first->second;

@@ -174,6 +174,29 @@ void ReplaceRegistryKey(const std::string& subKey, const std::optional<std::vect
   for (const NamedRegistryData& value : *values) key->values[Upper(value.name)] = RegistryValue{value.type, value.data};
 }
 
+namespace {
+void MarkDeleted(RegistryKey& key) {
+  key.deleted = true;
+  for (auto& entry : key.subkeys) MarkDeleted(*entry.second);
+  key.subkeys.clear();
+}
+}  // namespace
+
+void DeleteRegistryTree(const std::string& subKey) {
+  Registry& registry = TheRegistry();
+  std::vector<std::string> parts = SplitPath(subKey);
+  if (parts.empty()) return;
+  std::string leaf = parts.back();
+  parts.pop_back();
+  std::string parentPath;
+  for (const std::string& part : parts) parentPath += part + "\\";
+  auto parent = Walk(registry.currentUser, parentPath, false);
+  auto key = parent ? Walk(parent, leaf, false) : nullptr;
+  if (!key) return;
+  MarkDeleted(*key);
+  parent->subkeys.erase(Upper(leaf));
+}
+
 size_t OpenRegistryHandles() { return TheRegistry().openKeys.size(); }
 
 }  // namespace winsim

@@ -83,6 +83,8 @@ std::optional<RegistryData> StoredRegistryValue(const std::string& subKey, const
 // The key holds exactly `values` from now on (made when missing); none
 // deletes it, as RegDeleteKeyA would.
 void ReplaceRegistryKey(const std::string& subKey, const std::optional<std::vector<NamedRegistryData>>& values);
+// Deletes the key with every key below it, as the registry editor does.
+void DeleteRegistryTree(const std::string& subKey);
 
 // Processes of the session. The program runs as process 1; `code` run through
 // AsProcess runs as another process: windows it creates belong to it (and
