@@ -446,6 +446,17 @@ DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
   return window->process;
 }
 
+// The top-level windows of the thread (each process has one thread, numbered
+// as the process), in creation order, until `lpfn` answers FALSE.
+BOOL WINAPI EnumThreadWindows(DWORD dwThreadId, WNDENUMPROC lpfn, LPARAM lParam) {
+  std::vector<HWND> windows = TheWindowManager().topLevels;
+  for (HWND hwnd : windows) {
+    Window* window = FindWindowObject(hwnd);
+    if (window && window->process == dwThreadId && !lpfn(hwnd, lParam)) return FALSE;
+  }
+  return TRUE;
+}
+
 HWND WINAPI GetLastActivePopup(HWND hWnd) {
   Window* window = FindWindowObject(hWnd);
   if (!window) return nullptr;

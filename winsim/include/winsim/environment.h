@@ -125,8 +125,12 @@ struct TrayIcon {
 };
 std::vector<TrayIcon> TrayIcons();
 // The resource id an icon handle was loaded from, 0 if none, and the size it
-// was loaded at (0 x 0 if none).
+// was loaded at (0 x 0 if none); also for an icon destroyed since.
 int IconResourceId(HICON icon);
 SIZE IconSize(HICON icon);
+// Icons of a loader's own (LoadImageW) not yet destroyed: shared ones
+// (LoadIcon), which the system keeps, do not count.
+size_t LiveIcons();
+bool IconDestroyed(HICON icon);
 
 }  // namespace winsim
