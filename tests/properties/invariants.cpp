@@ -166,6 +166,7 @@ void CheckNothingLeft(const std::string& event) {
   if (size_t handles = winsim::OpenKernelHandles()) {
     Broken(invariant, event, std::to_string(handles) + " kernel handles are left");
   }
+  if (size_t icons = winsim::LiveIcons()) Broken(invariant, event, std::to_string(icons) + " icons are left");
   AfxDeleteTempMap();
   if (!AfxGetState().permanentWindows.empty()) Broken(invariant, event, "a window object still holds its window");
 }

@@ -86,8 +86,8 @@ void CheckPanel(const std::string& event, const Observation& now, const DeviceCa
 void CheckTray(const std::string& event, const Observation& now, bool shellUp);
 void CheckEnding(const std::string& event, const Observation& before, Ends ends);
 // 5. No registry handle stays open between events; after the program ended,
-//    none of its windows, menus, tray icons and kernel handles is left. (The
-//    sanitizers abort the run on any report.)
+//    none of its windows, menus, tray icons, icons and kernel handles is
+//    left. (The sanitizers abort the run on any report.)
 void CheckHandles(const std::string& event, const Observation& now);
 void CheckNothingLeft(const std::string& event);
 // 6. Every device call of a start carries `expected`: the port, frequency
@@ -108,5 +108,11 @@ void CheckLogonTask(const std::string& event, const Observation& now);
 //    box show a frequency asked. Every request taken is replied to.
 void CheckRequest(const std::string& event, const Asked& asked, const Answered& answered, const Observation& before,
                   const Observation& after, const std::optional<DeviceCall>& lastCall);
+// 9. While it runs the program holds its three icons (on and off for the
+//    tray, the big one for Alt+Tab), no more: none is loaded for a device
+//    call, and a new display scale replaces them. The panel, the About box
+//    and the tray show them at the sizes the system gives now (the tray
+//    unless the shell refused its last change).
+void CheckIcons(const std::string& event, const Observation& now, const Facts& facts);
 
 }  // namespace properties

@@ -116,6 +116,17 @@ KeyContent ReadKey() {
 HWND Panel() { return FindWindowA(nullptr, "R412 PWM Control"); }
 HWND AboutBox() { return FindWindowA(nullptr, "About R412 PWM Control"); }
 
+namespace {
+
+// The side of the window's big or small icon; 0 for none, or a destroyed one.
+int WindowIconSide(HWND window, WPARAM kind) {
+  if (!window) return 0;
+  auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, kind, 0));
+  return icon && !winsim::IconDestroyed(icon) ? winsim::IconSize(icon).cx : 0;
+}
+
+}  // namespace
+
 Observation Observe(bool running) {
   Observation seen;
   seen.running = running;
@@ -138,7 +149,13 @@ Observation Observe(bool running) {
     ++seen.panelIcons;
     seen.panelTip = icon.tip;
     seen.panelTrayIcon = winsim::IconResourceId(icon.icon);
+    seen.trayIconSide = winsim::IconSize(icon.icon).cx;
   }
+  seen.liveIcons = winsim::LiveIcons();
+  seen.panelBigIconSide = WindowIconSide(panel, ICON_BIG);
+  seen.panelSmallIconSide = WindowIconSide(panel, ICON_SMALL);
+  seen.aboutBigIconSide = WindowIconSide(AboutBox(), ICON_BIG);
+  seen.aboutSmallIconSide = WindowIconSide(AboutBox(), ICON_SMALL);
   seen.openRegistryHandles = winsim::OpenRegistryHandles();
   seen.logonTask = winsim::tasks::StoredTask(kLogonTaskName);
   seen.happenings = JournalReader().Read(winsim::GetJournal().Entries());

@@ -139,8 +139,22 @@ void Session::ShellStarts() {
   });
 }
 
-void Session::DisplayScaleChanges() {
-  Act("the display's scale changes: the taskbar is made anew, its icons kept", [] { user::DisplayScaleChanges(); });
+// The icon sizes follow the scale (16 and 32 pixels at 100 %); every window
+// hears of the new setting, then the taskbar is made anew.
+void Session::DisplayScaleChanges(int percent) {
+  const int small = 16 * percent / 100;
+  const int big = 32 * percent / 100;
+  std::ostringstream event;
+  event << "the display's scale changes to " << percent << " % (icons of " << small << " and " << big
+        << " pixels): the taskbar is made anew, its icons kept";
+  Act(event.str(), [small, big] {
+    winsim::SetSystemMetric(SM_CXSMICON, small);
+    winsim::SetSystemMetric(SM_CYSMICON, small);
+    winsim::SetSystemMetric(SM_CXICON, big);
+    winsim::SetSystemMetric(SM_CYICON, big);
+    user::SystemSettingChanges();
+    user::DisplayScaleChanges();
+  });
 }
 
 void Session::TimePasses(DWORD milliseconds) {
@@ -212,6 +226,7 @@ void Session::Check(const std::string& event, const Observation& before, Ends en
   CheckLogonTask(event, last_);
   if (last_.running) {
     CheckTray(event, last_, !facts_.shellDown);
+    CheckIcons(event, last_, facts_);
     if (facts_.lastCall) CheckPanel(event, last_, *facts_.lastCall, facts_);
   } else if (before.running) {
     CheckEnding(event, before, ends);

@@ -43,11 +43,11 @@ class Session {
   void RefuseNextOpen();
   void RefuseNextWrite();
   void RefuseNextIcon();
-  // Explorer ends, or starts again; a new display scale re-creates the
-  // taskbar with its icons kept.
+  // Explorer ends, or starts again; a new display scale (in percent) brings
+  // its icon sizes and re-creates the taskbar with its icons kept.
   void ShellStops();
   void ShellStarts();
-  void DisplayScaleChanges();
+  void DisplayScaleChanges(int percent);
   // Seconds pass with nothing else happening.
   void TimePasses(DWORD milliseconds);
   // The Task Scheduler refuses changes, or takes them again.

@@ -115,10 +115,12 @@ struct ShellRestart : Command {
 };
 
 // The taskbar is made anew for a new display scale, the icon still there:
-// the program keeps it (a refused second add, then a modify).
+// the program keeps it (a refused second add, then a modify). The icons take
+// the scale's sizes.
 struct ScaleChange : Command {
+  int percent = *rc::gen::element(100, 150, 200);
   void checkPreconditions(const Model& model) const override { RC_PRE(model.running && model.shellUp); }
-  void run(const Model&, Session& session) const override { session.DisplayScaleChanges(); }
+  void run(const Model&, Session& session) const override { session.DisplayScaleChanges(percent); }
   void apply(Model& model) const override {
     if (model.InTray()) {
       model.nextIconRefused = false;
@@ -126,7 +128,7 @@ struct ScaleChange : Command {
     }
     model.TrayRetried();
   }
-  void show(std::ostream& out) const override { out << "the display's scale changes"; }
+  void show(std::ostream& out) const override { out << "the display's scale changes to " << percent << " %"; }
 };
 
 // Explorer ends, taking the taskbar and the icon with it; later it starts
