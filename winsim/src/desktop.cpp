@@ -14,7 +14,7 @@
 #include "registry.h"
 #include "shell.h"
 #include "system.h"
-#include "task_folder.h"
+#include "task_scheduler.h"
 #include "window_manager.h"
 #include "winsim/environment.h"
 #include "winsim/journal.h"
@@ -34,7 +34,7 @@ struct Desktop {
   NotificationArea notificationArea;
   SystemState system;
   ProcessTable processes;
-  TaskFolder taskFolder;
+  TaskScheduler taskScheduler;
   Journal journal;
 };
 
@@ -67,7 +67,7 @@ Registry& TheRegistry() { return TheDesktop().registry; }
 NotificationArea& TheNotificationArea() { return TheDesktop().notificationArea; }
 SystemState& TheSystem() { return TheDesktop().system; }
 ProcessTable& TheProcesses() { return TheDesktop().processes; }
-TaskFolder& TheTaskFolder() { return TheDesktop().taskFolder; }
+TaskScheduler& TheTaskScheduler() { return TheDesktop().taskScheduler; }
 Journal& TheJournal() { return TheDesktop().journal; }
 
 void Fatal(const std::string& what) {
