@@ -75,6 +75,10 @@ bool SetShellReady(bool ready);
 // The Task Scheduler's service runs from now on (Wine starts it on demand).
 bool StartTaskService();
 
+// Whether the probes run under Wine, for what Wine is known to do otherwise
+// than Windows (each probe says what).
+bool UnderWine();
+
 // Time passes (the thread does nothing meanwhile): its timers fall due.
 void LetTimePass(UINT milliseconds);
 

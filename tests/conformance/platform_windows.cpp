@@ -302,6 +302,11 @@ bool SetShellReady(bool ready) {
 
 bool StartTaskService() { return testing_support::StartTaskService(); }
 
+bool UnderWine() {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 void LetTimePass(UINT milliseconds) { Sleep(milliseconds); }
 
 bool WaitFor(const std::function<bool()>& condition) {

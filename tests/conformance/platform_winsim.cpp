@@ -89,6 +89,8 @@ bool StartTaskService() {
   return true;
 }
 
+bool UnderWine() { return false; }
+
 void LetTimePass(UINT milliseconds) { winsim::PassTime(milliseconds); }
 
 bool WaitFor(const std::function<bool()>& condition) { return condition(); }
