@@ -15,6 +15,8 @@
 #include "shell.h"
 #include "system.h"
 #include "task_scheduler.h"
+#include "files.h"
+#include "accounts.h"
 #include "window_manager.h"
 #include "winsim/environment.h"
 #include "winsim/journal.h"
@@ -35,6 +37,8 @@ struct Desktop {
   SystemState system;
   ProcessTable processes;
   TaskScheduler taskScheduler;
+  FileSystem fileSystem;
+  AccountTable accounts;
   Journal journal;
 };
 
@@ -68,6 +72,8 @@ NotificationArea& TheNotificationArea() { return TheDesktop().notificationArea; 
 SystemState& TheSystem() { return TheDesktop().system; }
 ProcessTable& TheProcesses() { return TheDesktop().processes; }
 TaskScheduler& TheTaskScheduler() { return TheDesktop().taskScheduler; }
+FileSystem& TheFileSystem() { return TheDesktop().fileSystem; }
+AccountTable& TheAccounts() { return TheDesktop().accounts; }
 Journal& TheJournal() { return TheDesktop().journal; }
 
 void Fatal(const std::string& what) {

@@ -19,6 +19,8 @@ struct NotificationArea;  // shell.h: the tray icons
 struct SystemState;       // system.h: metrics, cursor, last error
 struct ProcessTable;      // processes.h: processes, named objects and their handles
 struct TaskScheduler;     // task_scheduler.h: the Task Scheduler's folders and tasks
+struct FileSystem;        // files.h: drives, files and folders with their permissions
+struct AccountTable;      // accounts.h: the names of accounts
 
 WindowManager& TheWindowManager();
 MessageQueue& TheMessageQueue();
@@ -31,6 +33,8 @@ NotificationArea& TheNotificationArea();
 SystemState& TheSystem();
 ProcessTable& TheProcesses();
 TaskScheduler& TheTaskScheduler();
+FileSystem& TheFileSystem();
+AccountTable& TheAccounts();
 Journal& TheJournal();
 
 // A missing piece fails loudly instead of returning a quiet zero.

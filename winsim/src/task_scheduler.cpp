@@ -1,6 +1,7 @@
 // The Task Scheduler's folders and tasks.
 #include "task_scheduler.h"
 
+#include "processes.h"
 #include "task_definition.h"
 #include "text.h"
 #include "winsim/journal.h"
@@ -102,7 +103,7 @@ HRESULT RegisterTask(const std::string& folder, const std::string& name, const s
   if (!FindFolder(folder) && NameTakenByATask(folder)) {
     return Record("RegisterTask", path, HRESULT_FROM_WIN32(ERROR_INVALID_NAME));
   }
-  MadeFolder(folder).tasks[Upper(name)] = MadeTask(name, xml, kUser);
+  MadeFolder(folder).tasks[Upper(name)] = MadeTask(name, xml, IdentityOf(TheProcesses().current).user);
   return Record("RegisterTask", path, S_OK);
 }
 

@@ -17,11 +17,9 @@
 
 #include <windows.h>
 
-namespace winsim::tasks {
+#include "winsim/environment.h"
 
-// The user the programs of the simulated desktop run as, by the account's
-// security identifier.
-constexpr char kUser[] = "S-1-5-21-2177319407-3581561834-2146710553-1001";
+namespace winsim::tasks {
 
 constexpr char kRoot[] = "\\";
 
@@ -70,7 +68,7 @@ bool FolderExists(const std::string& folder);
 // The task holds `xml` from now on, registered by `user` (who counts when the
 // definition names no principal); none deletes it.
 void ReplaceTask(const std::string& folder, const std::string& name, const std::optional<std::string>& xml,
-                 const std::string& user = kUser);
+                 const std::string& user = kDesktopUser);
 // As the Task Scheduler's window enables or disables a task.
 void SetTaskEnabled(const std::string& folder, const std::string& name, bool enabled);
 
