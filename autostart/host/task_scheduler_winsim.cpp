@@ -43,5 +43,3 @@ std::string RunningProgramPath() {
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   return path;
 }
-
-std::string CurrentUserName() { return winsim::tasks::kUser; }
