@@ -31,8 +31,8 @@ constexpr char kSessionAccount[] = "%1 is logged on to this Windows session";
 constexpr char kUnknownSessionAccount[] = "the account logged on to this Windows session could not be told";
 // %1: the program the removed task started; %2: why its place is not safe.
 constexpr char kRemoved[] =
-    "\"Start with Windows\" is off now. Its task started %1 at your logon, and %2: whoever may change that could "
-    "have had their own program started with your administrator rights. The task was removed.";
+    "\"Start with Windows\" is off now. Its task started %1 with your administrator rights at every logon, but %2, "
+    "so it could have started someone else's program. The task was removed.";
 // %1: what went wrong.
 constexpr char kCouldNotTurnOn[] = "Could not turn on \"Start with Windows\": %1.";
 constexpr char kCouldNotTurnOff[] = "Could not turn off \"Start with Windows\": %1.";
@@ -48,7 +48,7 @@ constexpr IssueText kIssueTexts[] = {
     {PlaceIssue::Owned, "%1 belongs to %2, who may change its permissions"},
     {PlaceIssue::Removable, "%1, a folder above the program, can be deleted or renamed by %2"},
     {PlaceIssue::NoPermissions, "the drive %1 keeps no permissions (%3)"},
-    {PlaceIssue::Network, "%1 is on a network drive, whose permissions are kept on another computer"},
+    {PlaceIssue::Network, "%1 is on another computer, which decides who may change it"},
     {PlaceIssue::Missing, "%1 does not exist"},
     {PlaceIssue::Unreadable, "the permissions of %1 could not be read (%3)"},
     {PlaceIssue::NotAFullPath, "%1 is not a full path"},
