@@ -146,7 +146,8 @@ std::vector<StoredTask> AllTasks() {
   for (const auto& folder : TheTaskScheduler().folders) {
     for (const auto& entry : folder.second.tasks) {
       RegisteredTask reported = Reported(entry.second);
-      all.push_back({folder.second.path, entry.second.name, entry.second.xml, reported.user, reported.enabled});
+      all.push_back(
+          {folder.second.path, entry.second.name, entry.second.xml, reported.command, reported.user, reported.enabled});
     }
   }
   return all;

@@ -57,7 +57,8 @@ struct StoredTask {
   std::string folder;  // the folder's path as made
   std::string name;
   std::string xml;
-  std::string user;  // as reported
+  std::string command;  // as reported
+  std::string user;     // as reported
   bool enabled = true;
 };
 // The definition of the task, none when there is no such task.
