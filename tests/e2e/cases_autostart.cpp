@@ -6,15 +6,19 @@
 // the earlier version's root task reads as no one's and a start leaves it as
 // it is; its removal when it is this user's and starts a program from an
 // unsafe place is proved on winsim.
-#include "accounts.h"
+#include <windows.h>
+#include <sddl.h>
+
 #include "cases.h"
-#include "logon_task.h"
-#include "task_scheduler.h"
 #include "task_service.h"
 
 namespace e2e {
 
 namespace {
+
+// The Task Scheduler's names, as the program uses them.
+constexpr char kEarlierTaskName[] = "R412 PWM Control";
+constexpr char kProgramsTaskFolder[] = "R412 PWM";
 
 const std::string kDefaults = "ZETPWM 14 1 200 50";
 const StoredSettings kDefaultSettings{6, 7, 200, 50};
@@ -29,18 +33,75 @@ const std::string kRefusal =
     "changed by <account>.\n\nRun the installer, or move the program into a folder under Program Files, and choose "
     "\"Start with Windows\" there.";
 
-// The Task Scheduler's service runs (Wine starts it on demand), and no task
-// of the program is left from an earlier case.
-Action TaskSchedulerWithoutTasks() {
-  return {[](Run&, std::string& error) {
+// The earlier version's definition, as it registered it, for `<user>` and
+// `<program>`.
+const std::string kEarlierDefinition =
+    "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+    "<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">\n"
+    "  <Triggers><LogonTrigger><UserId><user></UserId><Delay>PT10S</Delay></LogonTrigger></Triggers>\n"
+    "  <Principals><Principal id=\"Author\"><UserId><user></UserId><LogonType>InteractiveToken</LogonType>"
+    "<RunLevel>HighestAvailable</RunLevel></Principal></Principals>\n"
+    "  <Settings><MultipleInstancesPolicy>IgnoreNew</MultipleInstancesPolicy>"
+    "<ExecutionTimeLimit>PT0S</ExecutionTimeLimit></Settings>\n"
+    "  <Actions Context=\"Author\"><Exec><Command><program></Command></Exec></Actions>\n"
+    "</Task>\n";
+
+// The user the driver runs as, the program's user too: by identifier, and by
+// name as a message gives it.
+std::string DriversUser() {
+  HANDLE token = nullptr;
+  BYTE buffer[256];
+  DWORD size = 0;
+  char* text = nullptr;
+  std::string user;
+  if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) &&
+      GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
+      ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) {
+    user = text;
+    LocalFree(text);
+  }
+  if (token) CloseHandle(token);
+  return user;
+}
+
+std::string DriversAccountName() {
+  HANDLE token = nullptr;
+  BYTE buffer[256];
+  DWORD size = 0;
+  char name[256] = "", domain[256] = "";
+  DWORD nameSize = sizeof name, domainSize = sizeof domain;
+  SID_NAME_USE use;
+  bool found = OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) &&
+               GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
+               LookupAccountSidA(nullptr, reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, name, &nameSize, domain,
+                                 &domainSize, &use);
+  if (token) CloseHandle(token);
+  return found ? std::string(domain) + "\\" + name : std::string();
+}
+
+// Wine's schtasks, run to its end.
+bool Schtasks(Run& run, const std::vector<std::string>& arguments, DWORD& exitCode, std::string& error) {
+  char system[MAX_PATH] = "";
+  GetSystemDirectoryA(system, MAX_PATH);
+  ConsoleRun console;
+  if (!RunConsole(std::string(system) + "\\schtasks.exe", arguments, run.options.workFolder, console, error)) {
+    return false;
+  }
+  exitCode = console.exitCode;
+  return true;
+}
+
+// The Task Scheduler's service runs (Wine starts it on demand), and the
+// earlier version's task is not left from an earlier case. The program's
+// folder holds no task under Wine, where it refuses to make one.
+Action TaskSchedulerWithoutTheEarlierTask() {
+  return {[](Run& run, std::string& error) {
     if (!testing_support::StartTaskService()) {
       error = "the Task Scheduler's service did not start";
       return false;
     }
-    HRESULT removed = RemoveEveryLogonTask();
-    if (SUCCEEDED(removed)) return true;
-    error = "the tasks left by an earlier case could not be removed: " + TaskErrorText(removed);
-    return false;
+    DWORD exitCode = 0;
+    return Schtasks(run, {"/Delete", "/TN", kEarlierTaskName, "/F"}, exitCode, error);
   }};
 }
 
@@ -50,10 +111,24 @@ Action EarlierTaskForThisUser() {
   return {[](Run& run, std::string& error) {
     char program[MAX_PATH] = "";
     GetFullPathNameA(run.options.exe.c_str(), MAX_PATH, program, nullptr);
-    HRESULT result =
-        RegisterScheduledTask(kRootTaskFolder, kEarlierTaskName, LogonTaskXml(TargetAt(ProcessUser(), program)));
-    if (result == S_OK) return true;
-    error = "the earlier version's task could not be registered: " + TaskErrorText(result);
+    std::string xml = kEarlierDefinition;
+    for (const auto& [placeholder, value] :
+         std::vector<std::pair<std::string, std::string>>{{"<user>", DriversUser()}, {"<program>", program}}) {
+      for (size_t at; (at = xml.find(placeholder)) != std::string::npos;) xml.replace(at, placeholder.size(), value);
+    }
+    std::string file = run.options.workFolder + "\\earlier-task.xml";
+    HANDLE out = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    bool saved =
+        out != INVALID_HANDLE_VALUE && WriteFile(out, xml.data(), static_cast<DWORD>(xml.size()), &written, nullptr);
+    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+    DWORD exitCode = 1;
+    if (!saved || !Schtasks(run, {"/Create", "/XML", file, "/TN", kEarlierTaskName, "/F"}, exitCode, error)) {
+      if (error.empty()) error = "the earlier version's definition could not be written to " + file;
+      return false;
+    }
+    if (exitCode == 0) return true;
+    error = "schtasks could not register the earlier version's task (exit code " + std::to_string(exitCode) + ")";
     return false;
   }};
 }
@@ -82,7 +157,7 @@ Expect NoTaskInTheProgramsFolder() {
   return {"no task in the program's folder", [](const Program&) {
             for (const std::string& folder : TaskFolders()) {
               WIN32_FIND_DATAA found{};
-              HANDLE search = FindFirstFileA((folder + (kLogonTaskFolder + 1) + "\\*").c_str(), &found);
+              HANDLE search = FindFirstFileA((folder + kProgramsTaskFolder + "\\*").c_str(), &found);
               if (search == INVALID_HANDLE_VALUE) continue;
               std::string task;
               do {
@@ -98,10 +173,10 @@ Expect NoTaskInTheProgramsFolder() {
 // The message names the program's path and the account that may change it,
 // which differ from machine to machine: they are read as placeholders.
 Expect RefusalSaid() {
-  return {"message box saying \"" + kRefusal + "\"", [](const Program& p) {
-            return MessageBoxSays(kRefusal, {{ImagePath(p), "<program>"}, {AccountName(ProcessUser()), "<account>"}})
-                .observe(p);
-          }};
+  return {
+      "message box saying \"" + kRefusal + "\"", [](const Program& p) {
+        return MessageBoxSays(kRefusal, {{ImagePath(p), "<program>"}, {DriversAccountName(), "<account>"}}).observe(p);
+      }};
 }
 
 Case RefusedWhereEveryoneMayChangeTheProgram() {
@@ -110,7 +185,7 @@ Case RefusedWhereEveryoneMayChangeTheProgram() {
           std::nullopt,
           {
               {"the Task Scheduler runs, with no task of the program",
-               TaskSchedulerWithoutTasks(),
+               TaskSchedulerWithoutTheEarlierTask(),
                {},
                {EarlierTaskFile(false), NoTaskInTheProgramsFolder()}},
               {"the earlier version's task for this user, in the root folder",
