@@ -107,20 +107,19 @@ PlaceProblem CheckObject(const std::string& path, DWORD rights, PlaceIssue issue
 
 // The drive the program is on: one that keeps permissions, on this computer.
 PlaceProblem CheckDrive(const std::string& path) {
-  std::vector<WCHAR> root(MAX_PATH + 1);
-  std::vector<WCHAR> fileSystem(MAX_PATH + 1);
+  WCHAR root[MAX_PATH + 1];
+  WCHAR fileSystem[MAX_PATH + 1];
   DWORD flags = 0;
   PlaceProblem problem{PlaceIssue::None, path, {}, {}};
-  if (!GetVolumePathNameW(WideText(path).data(), root.data(), MAX_PATH + 1)) {
+  if (!GetVolumePathNameW(WideText(path).data(), root, MAX_PATH + 1)) {
     problem.issue = PlaceIssue::Unreadable;
-  } else if (problem.path = Utf8(root.data()); GetDriveTypeW(root.data()) == DRIVE_REMOTE) {
+  } else if (problem.path = Utf8(root); GetDriveTypeW(root) == DRIVE_REMOTE) {
     problem.issue = PlaceIssue::Network;
-  } else if (!GetVolumeInformationW(root.data(), nullptr, 0, nullptr, nullptr, &flags, fileSystem.data(),
-                                    MAX_PATH + 1)) {
+  } else if (!GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, &flags, fileSystem, MAX_PATH + 1)) {
     problem.issue = PlaceIssue::Unreadable;
   } else if (!(flags & FILE_PERSISTENT_ACLS)) {
     problem.issue = PlaceIssue::NoPermissions;
-    problem.detail = Utf8(fileSystem.data());
+    problem.detail = Utf8(fileSystem);
   }
   if (problem.issue == PlaceIssue::Unreadable) problem.detail = ErrorNumber(HRESULT_FROM_WIN32(GetLastError()));
   return problem;

@@ -126,22 +126,34 @@ void RunFrom(const std::string& program) {
 struct PlaceRow {
   const char* name;
   Place place;
-  std::optional<std::string> refusal;  // none: the task is made
+  std::optional<std::string> refusal;
+  std::vector<Task> made;
 };
 void PrintTo(const PlaceRow& row, std::ostream* out) { *out << row.name; }
 
 const PlaceRow kPlaces[] = {
-    {"under Program Files, made by an installer", testing_support::ProgramFilesPlace(), std::nullopt},
-    {"C:\\R412, a folder the user made under C:\\", testing_support::DriveRootFolderPlace(),
-     Refusal("C:\\R412\\R412_PWM_Utility.exe can be changed by NT AUTHORITY\\Authenticated Users")},
-    {"the user's Downloads", testing_support::DownloadsPlace(),
-     Refusal("C:\\Users\\alice\\Downloads\\R412\\R412_PWM_Utility.exe can be changed by DESK\\alice")},
-    {"a protected folder in a folder the user may rename", testing_support::RenamableParentPlace(),
+    {"under Program Files, made by an installer",
+     testing_support::ProgramFilesPlace(),
+     std::nullopt,
+     {{kFolder, kAlicesTask, kHere, kAlice, true}}},
+    {"C:\\R412, a folder the user made under C:\\",
+     testing_support::DriveRootFolderPlace(),
+     Refusal("C:\\R412\\R412_PWM_Utility.exe can be changed by NT AUTHORITY\\Authenticated Users"),
+     {}},
+    {"the user's Downloads",
+     testing_support::DownloadsPlace(),
+     Refusal("C:\\Users\\alice\\Downloads\\R412\\R412_PWM_Utility.exe can be changed by DESK\\alice"),
+     {}},
+    {"a protected folder in a folder the user may rename",
+     testing_support::RenamableParentPlace(),
      Refusal("C:\\Tools, a folder above the program, can be deleted or renamed by NT AUTHORITY\\Authenticated "
-             "Users")},
-    {"a USB stick", testing_support::FatPlace(), Refusal("the drive E:\\ keeps no permissions (FAT32)")},
-    {"a network drive", testing_support::NetworkPlace(),
-     Refusal("N:\\ is on another computer, which decides who may change it")},
+             "Users"),
+     {}},
+    {"a USB stick", testing_support::FatPlace(), Refusal("the drive E:\\ keeps no permissions (FAT32)"), {}},
+    {"a network drive",
+     testing_support::NetworkPlace(),
+     Refusal("N:\\ is on another computer, which decides who may change it"),
+     {}},
 };
 
 class PlaceTest : public ProgramTest, public ::testing::WithParamInterface<PlaceRow> {};
@@ -158,10 +170,8 @@ TEST_P(PlaceTest, ItemMakesATaskOnlyWhereOnlyAdministratorsMayChangeTheProgram) 
                               EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
                               NoteTheMark(marked);
                             }});
-  std::vector<Task> made;
-  if (!row.refusal) made.push_back({kFolder, kAlicesTask, row.place.program, kAlice, true});
-  EXPECT_EQ(made, Tasks());
-  EXPECT_EQ(!row.refusal, marked);
+  EXPECT_EQ(row.made, Tasks());
+  EXPECT_EQ(!row.made.empty(), marked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, PlaceTest, ::testing::ValuesIn(kPlaces), RowName<PlaceRow>);
@@ -386,6 +396,24 @@ TEST_F(ProgramTest, AnotherAccountThanTheSessionsMakesNoTask) {
              "DESK\\admin."),
       winsim::GetJournal().Only({Kind::MessageBox}));
   EXPECT_EQ(std::vector<Task>{adminsTask}, Tasks());
+}
+
+// Without a taskbar the program cannot tell who is logged on to the
+// session: it makes no task, and says so. (The item is chosen from outside,
+// as the tray menu has no icon to open from.)
+TEST_F(ProgramTest, SessionsAccountUnknownMakesNoTask) {
+  RunWithSteps(RunProgram, {[] {
+                 ClearJournal();
+                 winsim::SetShellReady(false);
+                 PostMessageA(Panel(), WM_COMMAND, ID_TRAY_STARTWITHWINDOWS, 0);
+               }});
+  EXPECT_SEQUENCE(
+      Warned("R412 PWM Control runs as DESK\\alice, but the account logged on to this Windows session could not be "
+             "told. A task made now would start the program only when DESK\\alice logs on, so \"Start with Windows\" "
+             "stays off.\n\nTo have it start when DESK\\alice logs on, choose \"Start with Windows\" while logged on "
+             "as DESK\\alice."),
+      winsim::GetJournal().Only({Kind::MessageBox}));
+  EXPECT_EQ(std::vector<Task>{}, Tasks());
 }
 
 // The Task Scheduler refuses: a message says so, and the mark afterwards
