@@ -475,11 +475,13 @@ INSTANTIATE_TEST_SUITE_P(Refusals, RefusalTest, ::testing::ValuesIn(kRefusals), 
 // Once the panel is in the tray (and a second start could find it), the
 // start reads this user's tasks and the earlier root task.
 TEST_F(ProgramTest, StartLooksAtTheTasksOnceInTheTray) {
+  const std::string kNoFolder = winsim::Hex(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
+  const std::string kNoTask = winsim::Hex(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
   RunWithSteps(RunProgram, {});
   std::vector<Entry> order = winsim::GetJournal().Only({Kind::Shell, Kind::Task});
   EXPECT_SEQUENCE((std::vector<Entry>{TrayCall("NIM_ADD", true),
-                                      {Kind::Task, "GetTasks", {"\\R412 PWM"}, "0x80070003"},
-                                      {Kind::Task, "GetTask", {"\\R412 PWM Control"}, "0x80070002"},
+                                      {Kind::Task, "GetTasks", {"\\R412 PWM"}, kNoFolder},
+                                      {Kind::Task, "GetTask", {"\\R412 PWM Control"}, kNoTask},
                                       TrayCall("NIM_DELETE", true)}),
                   order);
 }

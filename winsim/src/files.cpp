@@ -35,8 +35,9 @@ std::string KeyAbove(const std::string& key) {
 }
 
 void Set(const std::string& path, bool folder, const std::string& sddl) {
-  if (!sddl.empty() && !security::ParseSddl(sddl)) Fatal("files: not a security descriptor: " + sddl);
-  TheFileSystem().entries[Key(path)] = FileRecord{folder, sddl};
+  std::optional<security::Descriptor> descriptor = sddl.empty() ? security::Descriptor{} : security::ParseSddl(sddl);
+  if (!descriptor) Fatal("files: not a security descriptor: " + sddl);
+  TheFileSystem().entries[Key(path)] = FileRecord{folder, *descriptor};
 }
 
 // The root of the drive a path is on: a drive's that it begins with, else
@@ -78,8 +79,8 @@ BOOL HandOut(const std::string& text, LPWSTR buffer, DWORD size) {
 
 FileSystem::FileSystem() {
   drives[Upper("C:\\")] = files::Drive{};
-  entries["C:\\"] = FileRecord{true, files::kDriveRootSddl};
-  entries["C:\\PROGRAM FILES"] = FileRecord{true, files::kProgramFilesSddl};
+  entries["C:\\"] = FileRecord{true, *security::ParseSddl(files::kDriveRootSddl)};
+  entries["C:\\PROGRAM FILES"] = FileRecord{true, *security::ParseSddl(files::kProgramFilesSddl)};
 }
 
 namespace files {
@@ -117,8 +118,7 @@ DWORD WINAPI GetNamedSecurityInfoW(LPCWSTR pObjectName, SE_OBJECT_TYPE ObjectTyp
     auto above = entries.find(KeyAbove(key));
     return above != entries.end() && above->second.folder ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
   }
-  security::Descriptor whole;
-  if (!found->second.sddl.empty()) whole = *security::ParseSddl(found->second.sddl);
+  const security::Descriptor& whole = found->second.descriptor;
   if (!security::AccessAllowed(whole, TheProcesses().current, READ_CONTROL, kFileMapping)) return ERROR_ACCESS_DENIED;
 
   // The parts asked for.

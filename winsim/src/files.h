@@ -5,13 +5,14 @@
 #include <string>
 
 #include "desktop.h"
+#include "security.h"
 #include "winsim/files.h"
 
 namespace winsim {
 
 struct FileRecord {
   bool folder = false;
-  std::string sddl;  // empty: no owner and no permissions
+  security::Descriptor descriptor;  // empty (no owner, no DACL) on a drive that keeps no permissions
 };
 
 struct FileSystem {
