@@ -56,8 +56,8 @@ HRESULT Register(const std::string& name, const LogonTaskTarget& target) {
   return RegisterScheduledTask(kLogonTaskFolder, name, LogonTaskXml(target));
 }
 
-// The program a task starts, when it is in a safe place: a lazily checked
-// answer for this program, which most tasks start.
+// Where the program a task starts is, safe or not; this program's own place,
+// which most tasks start, is checked once, when first asked.
 class PlaceOf {
  public:
   explicit PlaceOf(const LogonTaskTarget& here) : here_(here) {}
