@@ -85,6 +85,10 @@ int IconSide(HICON icon);
 // test's, only the broadcast.
 bool ChangeDisplayDpi(int dpi);
 
+// Whether the probes run under Wine, for what Wine is known to do otherwise
+// than Windows (each probe says what).
+bool UnderWine();
+
 // Time passes (the thread does nothing meanwhile): its timers fall due.
 void LetTimePass(UINT milliseconds);
 

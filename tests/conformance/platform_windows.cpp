@@ -348,6 +348,11 @@ bool ChangeDisplayDpi(int dpi) {
   return true;
 }
 
+bool UnderWine() {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 void LetTimePass(UINT milliseconds) { Sleep(milliseconds); }
 
 bool WaitFor(const std::function<bool()>& condition) {

@@ -107,6 +107,8 @@ bool ChangeDisplayDpi(int) {
   return true;
 }
 
+bool UnderWine() { return false; }
+
 void LetTimePass(UINT milliseconds) { winsim::PassTime(milliseconds); }
 
 bool WaitFor(const std::function<bool()>& condition) { return condition(); }

@@ -1,5 +1,5 @@
 // The end-to-end cases, grouped as "startup", "duty", "controls", "window",
-// "binary", "tray", "unscripted", "logon" and "pwmctl", and the walk that
+// "binary", "tray", "unscripted", "logon", "autostart" and "pwmctl", and the walk that
 // stops for screenshots.
 #pragma once
 
@@ -12,6 +12,7 @@ namespace e2e {
 std::vector<Case> AllCases();
 std::vector<Case> UnscriptedCases();
 std::vector<Case> LogonCases();
+std::vector<Case> AutostartCases();
 std::vector<Case> PwmctlCases();
 Case ScreenshotWalk();
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "logon_tasks.h"
 #include "observation.h"
 #include "promises.h"
 #include "requests.h"
@@ -31,6 +32,7 @@ struct Facts {
   // The shell refused the last addition or change of the tray icon.
   bool iconChangeRefused = false;
   bool shellDown = false;  // Explorer ended and has not started again
+  TaskFacts logonTasks;
 };
 
 // The ways an event may end the program.
@@ -94,9 +96,7 @@ void CheckNothingLeft(const std::string& event);
 //    and duty of the last call before it with enable 1, or under an
 //    exception what that exception says.
 void CheckStart(const std::string& event, const Observation& start, const DeviceCall& expected, const std::string& why);
-// 7. The logon task, when there is one, is this program's definition: it
-//    starts the program where it is, for the user it runs as.
-void CheckLogonTask(const std::string& event, const Observation& now);
+// 7. The logon tasks: logon_tasks.h.
 // 8. A request from another process (pwmctl, or raw bytes). One that is no
 //    request, or malformed, and a pwmctl command line with a bad value,
 //    change nothing: no device call, no save, the panel as it was. With no

@@ -3,7 +3,7 @@
 #include <map>
 #include <sstream>
 
-#include "logon_task.h"
+#include "resource.h"
 #include "settings.h"
 #include "settings_key.h"
 #include "winsim/journal.h"
@@ -157,7 +157,14 @@ Observation Observe(bool running) {
   seen.aboutBigIconSide = WindowIconSide(AboutBox(), ICON_BIG);
   seen.aboutSmallIconSide = WindowIconSide(AboutBox(), ICON_SMALL);
   seen.openRegistryHandles = winsim::OpenRegistryHandles();
-  seen.logonTask = winsim::tasks::StoredTask(kLogonTaskName);
+  seen.tasks = winsim::tasks::AllTasks();
+  for (const Entry& entry : winsim::GetJournal().Only({Kind::Menu})) {
+    if (entry.call == "CheckMenuItem" && !entry.arguments.empty() &&
+        entry.arguments[0] == std::to_string(ID_TRAY_STARTWITHWINDOWS)) {
+      seen.startWithWindowsMarks.push_back(entry.arguments.size() > 1 &&
+                                           entry.arguments[1].find("MF_CHECKED") != std::string::npos);
+    }
+  }
   seen.happenings = JournalReader().Read(winsim::GetJournal().Entries());
   winsim::GetJournal().Clear();
   return seen;

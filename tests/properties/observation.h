@@ -13,6 +13,7 @@
 #include "panel_snapshot.h"
 #include "promises.h"
 #include "winsim/environment.h"
+#include "winsim/tasks.h"
 
 namespace properties {
 
@@ -74,8 +75,11 @@ struct Observation {
   int aboutSmallIconSide = 0;
   testing_support::PanelSnapshot panel{};
   size_t openRegistryHandles = 0;
-  std::optional<std::string> logonTask;  // the logon task's definition, when there is one
-  std::vector<Happening> happenings;     // since the previous observation
+  std::vector<winsim::tasks::StoredTask> tasks;  // every task of every folder
+  std::vector<Happening> happenings;             // since the previous observation
+  // The marks "Start with Windows" got each time the tray menu opened since
+  // the previous observation.
+  std::vector<bool> startWithWindowsMarks;
 };
 
 // Looks at the program while it waits for input (or after it ended), and

@@ -19,6 +19,9 @@ namespace user = winsim::user;
 Session::Session() {
   winsim::Reset();
   winsim::SetElevated(GetCurrentProcessId(), true);
+  for (const ProgramPlace& place : ProgramPlaces()) testing_support::Put(place.place);
+  winsim::LoadModule(R412_PROGRAM_RES_PATH, program_test::kProgramPath);
+  facts_.logonTasks.program = program_test::kProgramPath;
   Start("the program's first start");
 }
 
@@ -83,6 +86,12 @@ void Session::Restart(const std::optional<StoredShapes>& stored) {
     if (stored->keyMissing) facts_.writesDenied = false;
   }
   Start("start the program");
+}
+
+void Session::StartAgain(const std::string& event, const std::function<void()>& setUp) {
+  End();
+  setUp();
+  Start(event);
 }
 
 void Session::DeleteKey() {
@@ -162,8 +171,10 @@ void Session::TimePasses(DWORD milliseconds) {
 }
 
 void Session::DenyTaskChanges(bool denied) {
-  Act(denied ? "the Task Scheduler refuses changes" : "the Task Scheduler takes changes again",
-      [denied] { winsim::tasks::DenyChanges(denied); });
+  Act(denied ? "the Task Scheduler refuses changes" : "the Task Scheduler takes changes again", [this, denied] {
+    winsim::tasks::DenyChanges(denied);
+    facts_.logonTasks.changesDenied = denied;
+  });
 }
 
 // Besides the invariants, what the running copy promises a second start:
@@ -211,6 +222,7 @@ void Session::Start(const std::string& event) {
     expected = WhatAStartSends(ReadKey(), StartCannotOpenTheKey(facts_));
   }
   Observation before = last_;
+  facts_.logonTasks.tidied = !facts_.logonTasks.changesDenied;
   program_.Start();
   last_ = Observe(program_.Running());
   CheckStart(event, last_, expected, why);
@@ -223,7 +235,8 @@ void Session::Start(const std::string& event) {
 void Session::Check(const std::string& event, const Observation& before, Ends ends) {
   TakeHappenings(event);
   CheckHandles(event, last_);
-  CheckLogonTask(event, last_);
+  CheckLogonTasks(event, starting_, facts_.logonTasks, before.tasks, last_.tasks, last_.startWithWindowsMarks);
+  facts_.logonTasks.changedBehindTheBack = false;
   if (last_.running) {
     CheckTray(event, last_, !facts_.shellDown);
     CheckIcons(event, last_, facts_);

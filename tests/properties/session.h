@@ -36,6 +36,9 @@ class Session {
   void End();
   // Ends it, then starts it again with the key as left, or as `stored` has it.
   void Restart(const std::optional<StoredShapes>& stored);
+  // Ends it, lets `setUp` change the world while it does not run (where the
+  // program is, whom it runs as, the tasks left), and starts it again.
+  void StartAgain(const std::string& event, const std::function<void()>& setUp);
 
   // The environment, behind the program's back.
   void DeleteKey();
@@ -56,6 +59,7 @@ class Session {
   void SecondStart();
 
   bool Running() const { return last_.running; }
+  TaskFacts& LogonTasks() { return facts_.logonTasks; }
   const Observation& Last() const { return last_; }
 
  private:

@@ -185,18 +185,7 @@ struct Restart : Command {
       {{3, rc::gen::just(std::optional<StoredShapes>())},
        {1, rc::gen::map(GenStoredShapes(), [](StoredShapes shapes) { return std::optional<StoredShapes>(shapes); })}});
   void run(const Model&, Session& session) const override { session.Restart(stored); }
-  void apply(Model& model) const override {
-    // The user brings a hidden panel back first; a refused double-click is
-    // tried again, so the refusal is used up before the start. With no
-    // taskbar the shell refuses nothing: the refusal waits for the next one.
-    if (model.running && !model.shown && model.shellUp) model.nextIconRefused = false;
-    if (stored && stored->keyMissing) model.writesDenied = false;
-    model.running = true;
-    model.aboutOpen = false;
-    model.shown = true;
-    model.trayRetry = false;
-    model.IconChange(true);
-  }
+  void apply(Model& model) const override { model.Restarted(stored && stored->keyMissing); }
   void show(std::ostream& out) const override {
     out << "end the program the user's way and start it again";
     if (stored) out << ", with " << *stored;
@@ -248,8 +237,8 @@ rc::Gen<CommandPtr> GenCommand(const Model& model) {
   auto found = made.find(flags);
   if (found != made.end()) return found->second;
   WeightedCommands all = PanelCommands(model);
-  for (WeightedCommands more :
-       {TrayCommands(model), KeyboardCommands(model), SystemCommands(model), RequestCommands(model)}) {
+  for (WeightedCommands more : {TrayCommands(model), KeyboardCommands(model), SystemCommands(model),
+                                RequestCommands(model), TaskCommands(model)}) {
     all.insert(all.end(), more.begin(), more.end());
   }
   return made.emplace(flags, OneOf(all)).first->second;

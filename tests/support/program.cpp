@@ -5,6 +5,7 @@
 #include <map>
 
 #include "command_line.h"
+#include "places.h"
 #include "pwm_app.h"
 #include "resource.h"
 #include "winsim/environment.h"
@@ -59,6 +60,7 @@ ProgramTest::ProgramTest() : FrameworkDesktopTest(R412_PROGRAM_RES_PATH, kProgra
 void ProgramTest::SetUp() {
   FrameworkDesktopTest::SetUp();
   winsim::SetElevated(GetCurrentProcessId(), true);
+  testing_support::Put(testing_support::ProgramFilesPlace());
 }
 
 void RunProgram() {

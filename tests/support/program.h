@@ -37,7 +37,8 @@ namespace user = winsim::user;
 constexpr char kProgramPath[] = "C:\\Program Files\\R412 PWM Control\\R412_PWM_Utility.exe";
 
 // A fresh desktop with the program's resources, and the end checks. The
-// program runs with administrator rights, as its manifest asks.
+// program runs with administrator rights, as its manifest asks, from its
+// folder under Program Files, as its installer puts it.
 class ProgramTest : public testing_support::FrameworkDesktopTest {
  protected:
   ProgramTest();

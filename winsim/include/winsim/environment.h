@@ -119,6 +119,19 @@ struct ProcessIdentity {
 ProcessIdentity IdentityOf(DWORD process);
 void SetIdentity(DWORD process, const ProcessIdentity& identity);
 
+// Explorer, the shell: its taskbar (the window of class "Shell_TrayWnd",
+// there while the shell takes icons) belongs to this process, which runs as
+// the user logged on to the session. That is the desktop's user until a
+// test says otherwise; the program may run as another account (one whose
+// administrator password a standard user typed at a UAC prompt).
+constexpr DWORD kExplorerProcess = 900;
+void SetSessionUser(const std::string& sid);
+
+// The account's name and domain, as LookupAccountSid reports them from now
+// on. Known from the start: the well-known accounts, and the desktop's user
+// as DESK\alice.
+void SetAccountName(const std::string& sid, const std::string& domain, const std::string& name);
+
 // The access check winsim makes when `process` opens an object that carries
 // `descriptor` (either layout) asking for `desired`, generic rights mapped by
 // `mapping`: for tests of the check itself; the objects that carry
