@@ -10,11 +10,13 @@
 #include "menus.h"
 #include "message_queue.h"
 #include "module.h"
+#include "pipes.h"
 #include "processes.h"
 #include "registry.h"
 #include "shell.h"
 #include "system.h"
 #include "task_folder.h"
+#include "threads.h"
 #include "window_manager.h"
 #include "winsim/environment.h"
 #include "winsim/journal.h"
@@ -35,6 +37,7 @@ struct Desktop {
   SystemState system;
   ProcessTable processes;
   TaskFolder taskFolder;
+  PipeTable pipes;
   Journal journal;
 };
 
@@ -68,6 +71,7 @@ NotificationArea& TheNotificationArea() { return TheDesktop().notificationArea; 
 SystemState& TheSystem() { return TheDesktop().system; }
 ProcessTable& TheProcesses() { return TheDesktop().processes; }
 TaskFolder& TheTaskFolder() { return TheDesktop().taskFolder; }
+PipeTable& ThePipes() { return TheDesktop().pipes; }
 Journal& TheJournal() { return TheDesktop().journal; }
 
 void Fatal(const std::string& what) {
@@ -79,6 +83,7 @@ void Fatal(const std::string& what) {
 // The module stays, and so do the registered window messages: they belong to
 // the session, and a program keeps the number of a message it registered once.
 void Reset() {
+  ForgetThreads();
   if (!Instance()) {
     Start(Module{});
     return;

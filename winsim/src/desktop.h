@@ -19,6 +19,7 @@ struct NotificationArea;  // shell.h: the tray icons
 struct SystemState;       // system.h: metrics, cursor, last error
 struct ProcessTable;      // processes.h: processes, named objects and their handles
 struct TaskFolder;        // task_folder.h: the Task Scheduler's root folder
+struct PipeTable;         // pipes.h: named pipes
 
 WindowManager& TheWindowManager();
 MessageQueue& TheMessageQueue();
@@ -31,6 +32,7 @@ NotificationArea& TheNotificationArea();
 SystemState& TheSystem();
 ProcessTable& TheProcesses();
 TaskFolder& TheTaskFolder();
+PipeTable& ThePipes();
 Journal& TheJournal();
 
 // A missing piece fails loudly instead of returning a quiet zero.

@@ -14,12 +14,16 @@
 
 namespace winsim {
 
+struct PipeEnd;
+
 // An event or a mutex; a named one is found by its name while a handle is
-// open on it.
+// open on it. A thread, opened by a handle, names the thread.
 struct KernelObject {
-  enum class Type { Event, Mutex };
+  enum class Type { Event, Mutex, Thread, Pipe };
   Type type = Type::Event;
-  std::string name;  // as created, for the journal; empty when unnamed
+  DWORD thread = 0;               // for Thread
+  std::shared_ptr<PipeEnd> pipe;  // for Pipe
+  std::string name;               // as created, for the journal; empty when unnamed
   bool manualReset = true;
   bool signalled = false;
   int handles = 0;
@@ -43,6 +47,14 @@ struct ProcessTable {
   std::set<DWORD> elevated;      // processes that run with administrator rights
   std::set<DWORD> notAnswering;  // processes whose thread takes no sent message
 };
+
+// Closes every handle the process holds, as its end does.
+void CloseHandlesOf(DWORD process);
+
+// A new handle on `object` for the current process.
+HANDLE OpenHandle(const std::shared_ptr<KernelObject>& object);
+// The current process's handle, or null.
+KernelHandle* HandleOf(HANDLE handle);
 
 bool IsElevated(DWORD process);
 bool Answers(DWORD process);

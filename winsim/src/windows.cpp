@@ -9,6 +9,7 @@
 #include "processes.h"
 #include "system.h"
 #include "text.h"
+#include "threads.h"
 #include "winsim/environment.h"
 #include "winsim/journal.h"
 
@@ -231,6 +232,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   window->exStyle = dwExStyle;
   window->instance = hInstance;
   window->process = TheProcesses().current;
+  window->thread = CurrentThread().id;
   window->messageOnly = messageOnly;
   window->extra.assign(static_cast<size_t>(std::max(0, found->wndExtra)), 0);
   if (manager.pendingDialog && Upper(lpClassName) == "#32770") {
@@ -438,12 +440,13 @@ HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName) {
   return nullptr;
 }
 
-// Each process has one thread, numbered as the process.
+// A process's first thread is numbered as the process; a thread it starts
+// has a number of its own.
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
   Window* window = FindWindowObject(hWnd);
   if (!window) return 0;
   if (lpdwProcessId) *lpdwProcessId = window->process;
-  return window->process;
+  return window->thread ? window->thread : window->process;
 }
 
 HWND WINAPI GetLastActivePopup(HWND hWnd) {
