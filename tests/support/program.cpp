@@ -8,6 +8,7 @@
 #include "pwm_app.h"
 #include "resource.h"
 #include "winsim/environment.h"
+#include "winsim/threads.h"
 #include "winsim/user.h"
 
 namespace program_test {
@@ -84,18 +85,42 @@ BOOL SecondStart(DWORD* process) {
   return result;
 }
 
-PwmctlRun Pwmctl(const std::vector<std::string>& arguments) {
-  DWORD process = winsim::NewProcess();
-  winsim::SetElevated(process, false);
+struct PwmctlProcess::State {
+  bool ended = false;
   PwmctlRun run{};
-  winsim::AsProcess(process, [&] {
+};
+
+PwmctlProcess::PwmctlProcess(const std::vector<std::string>& arguments) : state_(std::make_shared<State>()) {
+  process_ = winsim::NewProcess();
+  winsim::SetElevated(process_, false);
+  std::shared_ptr<State> state = state_;
+  thread_ = winsim::StartProcess(process_, [arguments, state] {
     pwmctl::Invocation invocation;
     pwmctl::Outcome outcome;
     pwmctl::Ending ending = pwmctl::Run(arguments, invocation, outcome);
-    run = {ending.exitCode, ending.out, ending.err};
+    state->run = {ending.exitCode, ending.out, ending.err};
+    state->ended = true;
+    return static_cast<DWORD>(ending.exitCode);
   });
-  return run;
+  winsim::LetOthersRun();
 }
+
+PwmctlProcess::~PwmctlProcess() { Wait(); }
+
+bool PwmctlProcess::Ended() const { return state_->ended; }
+
+PwmctlRun PwmctlProcess::Wait() {
+  if (thread_) {
+    std::shared_ptr<State> state = state_;
+    winsim::PumpUntil([state] { return state->ended; });
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+  }
+  return state_->run;
+}
+
+PwmctlRun Pwmctl(const std::vector<std::string>& arguments) { return PwmctlProcess(arguments).Wait(); }
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,14 +63,36 @@ void ClearJournal();  // forget what happened so far
 // process it ran as goes into `process`.
 BOOL SecondStart(DWORD* process = nullptr);
 
-// pwmctl run against the program, inside a step, as a process of its own
-// without administrator rights: the whole run but its wait for the program's
-// end after an exit (the program's loop ends only once the step returns).
+// pwmctl run against the program as a process of its own without
+// administrator rights, on a thread of its own: the whole run but its wait
+// for the program's end after an exit (the program's loop ends only once the
+// step returns).
 struct PwmctlRun {
   int exitCode;
   std::string out;
   std::string err;
 };
+// pwmctl started and left running: it runs until it waits for the program,
+// and the step (or look) that started it goes on meanwhile; Wait() lets the
+// loop the step runs in go on until pwmctl has ended. A run not waited for
+// is waited for when the object goes.
+class PwmctlProcess {
+ public:
+  explicit PwmctlProcess(const std::vector<std::string>& arguments);
+  ~PwmctlProcess();
+  PwmctlProcess(const PwmctlProcess&) = delete;
+  PwmctlProcess& operator=(const PwmctlProcess&) = delete;
+  bool Ended() const;
+  PwmctlRun Wait();
+  DWORD Process() const { return process_; }
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+  DWORD process_ = 0;
+  HANDLE thread_ = nullptr;
+};
+// pwmctl run to its end, inside a step (or a look).
 PwmctlRun Pwmctl(const std::vector<std::string>& arguments);
 
 // Raw bytes sent to the panel as WM_COPYDATA with `tag`, as any process
