@@ -3,6 +3,7 @@
 #pragma once
 
 #include "windef.h"
+#include "winnt.h"
 
 extern "C" {
 
@@ -19,7 +20,6 @@ typedef struct _SECURITY_ATTRIBUTES {
 #define STILL_ACTIVE 259
 
 // Access rights of events and mutexes.
-#define SYNCHRONIZE 0x00100000L
 #define EVENT_MODIFY_STATE 0x0002
 #define EVENT_ALL_ACCESS 0x001F0003
 #define MUTEX_ALL_ACCESS 0x001F0001

@@ -55,7 +55,6 @@ typedef BYTE* LPBYTE;
 typedef const BYTE* LPCBYTE;
 typedef DWORD* LPDWORD;
 typedef DWORD* PDWORD;
-typedef ULONG* PULONG;
 typedef LONG* LPLONG;
 typedef UINT* LPUINT;
 typedef BOOL* LPBOOL;

@@ -180,21 +180,38 @@ void WaitInMessageLoop(const std::function<bool()>& condition) {
 ProcessScope::ProcessScope(DWORD process) : saved_(TheProcesses().current) { TheProcesses().current = process; }
 ProcessScope::~ProcessScope() { TheProcesses().current = saved_; }
 
-// A process runs with the rights of the process that starts it.
+// A process runs with the rights and as the user of the process that starts it.
 DWORD NewProcess() {
   ProcessTable& table = TheProcesses();
   DWORD process = table.next++;
   if (IsElevated(table.current)) table.elevated.insert(process);
+  table.identities[process] = IdentityOf(table.current);
   return process;
 }
 
 void SetElevated(DWORD process, bool elevated) {
+  ProcessTable& table = TheProcesses();
   if (elevated) {
-    TheProcesses().elevated.insert(process);
+    table.elevated.insert(process);
   } else {
-    TheProcesses().elevated.erase(process);
+    table.elevated.erase(process);
+  }
+  ProcessIdentity identity = IdentityOf(process);
+  if (identity.integrity == (elevated ? SECURITY_MANDATORY_MEDIUM_RID : SECURITY_MANDATORY_HIGH_RID)) {
+    identity.integrity = elevated ? SECURITY_MANDATORY_HIGH_RID : SECURITY_MANDATORY_MEDIUM_RID;
+    table.identities[process] = identity;
   }
 }
+
+ProcessIdentity IdentityOf(DWORD process) {
+  const ProcessTable& table = TheProcesses();
+  auto found = table.identities.find(process);
+  return found == table.identities.end() ? ProcessIdentity{} : found->second;
+}
+
+void SetIdentity(DWORD process, const ProcessIdentity& identity) { TheProcesses().identities[process] = identity; }
+
+bool ProcessExists(DWORD process) { return process >= 1 && process < TheProcesses().next; }
 
 bool IsElevated(DWORD process) { return TheProcesses().elevated.count(process) != 0; }
 
@@ -293,6 +310,7 @@ DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* pHandles, D
 
 BOOL WINAPI CloseHandle(HANDLE hObject) {
   ProcessTable& table = TheProcesses();
+  if (hObject == GetCurrentProcess()) return TRUE;
   KernelHandle* handle = HandleOf(hObject);
   if (!handle) {
     TheSystem().lastError = ERROR_INVALID_HANDLE;
@@ -300,8 +318,8 @@ BOOL WINAPI CloseHandle(HANDLE hObject) {
     return FALSE;
   }
   std::shared_ptr<KernelObject> object = handle->object;
-  // Thread and pipe handles are the program's own business; the journal keeps what it
-  // does with objects another process can see.
+  // Process, token, thread and pipe handles are the program's own business;
+  // the journal keeps what it does with objects another process can see.
   bool shared = object->type == KernelObject::Type::Event || object->type == KernelObject::Type::Mutex;
   if (shared) Record("CloseHandle", {Ordinal(hObject)}, "1");
   table.handles.erase(hObject);

@@ -11,16 +11,20 @@
 #include <windows.h>
 
 #include "desktop.h"
+#include "winsim/environment.h"
 
 namespace winsim {
 
 struct PipeEnd;
 
 // An event or a mutex; a named one is found by its name while a handle is
-// open on it. A thread, opened by a handle, names the thread.
+// open on it. A process or a process's token, and a thread, opened by a
+// handle, name the process or the thread; a pipe's handle holds one end of
+// an instance.
 struct KernelObject {
-  enum class Type { Event, Mutex, Thread, Pipe };
+  enum class Type { Event, Mutex, Process, Token, Thread, Pipe };
   Type type = Type::Event;
+  DWORD process = 0;              // for Process and Token
   DWORD thread = 0;               // for Thread
   std::shared_ptr<PipeEnd> pipe;  // for Pipe
   std::string name;               // as created, for the journal; empty when unnamed
@@ -44,10 +48,13 @@ struct ProcessTable {
   std::map<HANDLE, KernelHandle> handles;
   uintptr_t nextHandle = 0x70010;
   int nextOrdinal = 1;
-  std::set<DWORD> elevated;      // processes that run with administrator rights
-  std::set<DWORD> notAnswering;  // processes whose thread takes no sent message
+  std::set<DWORD> elevated;                     // processes that run with administrator rights
+  std::set<DWORD> notAnswering;                 // processes whose thread takes no sent message
+  std::map<DWORD, ProcessIdentity> identities;  // every process made so far
 };
 
+// Whether the process has been made (and so may be opened).
+bool ProcessExists(DWORD process);
 // Closes every handle the process holds, as its end does.
 void CloseHandlesOf(DWORD process);
 

@@ -17,4 +17,10 @@ std::string NarrowFromUtf16(const char16_t* text, size_t length) {
   return result;
 }
 
+std::string NarrowFromUtf16(const char16_t* text) {
+  size_t length = 0;
+  while (text && text[length]) ++length;
+  return NarrowFromUtf16(text, length);
+}
+
 }  // namespace winsim
