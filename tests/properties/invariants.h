@@ -108,5 +108,11 @@ void CheckLogonTask(const std::string& event, const Observation& now);
 //    box show a frequency asked. Every request taken is replied to.
 void CheckRequest(const std::string& event, const Asked& asked, const Answered& answered, const Observation& before,
                   const Observation& after, const std::optional<DeviceCall>& lastCall);
+// 9. A set that arrives while a handler runs (inside the board's library,
+//    the tray update after it) is taken once the handler is over: pwmctl
+//    prints the last device call, which carries every value asked; and the
+//    key, checked by invariant 2 after the save, holds that call.
+void CheckRequestInsideAHandler(const std::string& event, const Asked& asked, const Answered& answered,
+                                const std::optional<DeviceCall>& lastCall);
 
 }  // namespace properties

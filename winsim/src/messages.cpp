@@ -278,6 +278,7 @@ void PumpUntil(const std::function<bool()>& done) {
     return false;
   };
   for (;;) {
+    if (done()) return;
     std::deque<MSG>& posted = TheMessageQueue().posted;
     auto other = std::find_if(posted.begin(), posted.end(), [me](const MSG& msg) { return PosterOf(msg) != me; });
     if (other != posted.end()) {
@@ -286,7 +287,6 @@ void PumpUntil(const std::function<bool()>& done) {
       if (msg.hwnd && FindWindowObject(msg.hwnd)) DispatchMessageA(&msg);
       continue;
     }
-    if (done()) return;
     WaitHere({[&] { return done() || fromOthers(); }, std::nullopt, true, false,
               "a process the test started, in a message loop"});
   }

@@ -53,6 +53,9 @@ DWORD ErrorOfStatus(ULONG_PTR status) {
   Fatal("pipes: no error for status " + std::to_string(status));
 }
 
+// What the generic rights stand for on a pipe, as on any file.
+constexpr GENERIC_MAPPING kPipeRights = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE, FILE_ALL_ACCESS};
+
 std::string Caller() { return "process " + std::to_string(TheProcesses().current); }
 
 void Record(const char* call, std::vector<std::string> arguments, const std::string& result) {
@@ -223,14 +226,51 @@ BOOL Done(const PipeEnd& end, LPOVERLAPPED overlapped, DWORD error, DWORD count,
   return error == ERROR_SUCCESS ? TRUE : FailWith(error);
 }
 
-// Whether the current process may open the pipe with `access`: its security
-// descriptor is not checked yet; a remote client meets
-// PIPE_REJECT_REMOTE_CLIENTS.
-DWORD OpenRefusal(const NamedPipe& pipe, DWORD) {
-  if (ThePipes().remote.count(TheProcesses().current) && (pipe.pipeMode & PIPE_REJECT_REMOTE_CLIENTS)) {
-    return ERROR_ACCESS_DENIED;
-  }
+// Why the current process may not open the pipe with `access`: a remote
+// client meets PIPE_REJECT_REMOTE_CLIENTS (Windows' error for it is taken to
+// be ERROR_ACCESS_DENIED: Wine has no remote clients to measure), and every
+// client the pipe's security descriptor.
+DWORD OpenRefusal(const NamedPipe& pipe, DWORD access) {
+  DWORD process = TheProcesses().current;
+  if (ThePipes().remote.count(process) && (pipe.pipeMode & PIPE_REJECT_REMOTE_CLIENTS)) return ERROR_ACCESS_DENIED;
+  if (!security::AccessAllowed(pipe.descriptor, process, access, kPipeRights)) return ERROR_ACCESS_DENIED;
   return ERROR_SUCCESS;
+}
+
+// The descriptor a new pipe gets: the one given, or one like Windows' default
+// for a pipe (full control for the system, the administrators and the
+// creator, reading for everyone and anonymous clients). Its owner, when it
+// names one, is the creator or one of its groups (the administrators while it
+// is elevated); otherwise the owner is the administrators for an elevated
+// creator, the creator's user else.
+std::optional<security::Descriptor> NewDescriptor(LPSECURITY_ATTRIBUTES attributes, DWORD* error) {
+  DWORD creator = TheProcesses().current;
+  std::vector<std::string> sids = security::TokenSids(creator);
+  security::Descriptor descriptor;
+  if (attributes && attributes->lpSecurityDescriptor) {
+    std::optional<security::Descriptor> given = security::ReadDescriptor(attributes->lpSecurityDescriptor);
+    if (!given) {
+      *error = ERROR_INVALID_SECURITY_DESCR;
+      return std::nullopt;
+    }
+    descriptor = *given;
+  }
+  if (!descriptor.owner.empty() && std::find(sids.begin(), sids.end(), descriptor.owner) == sids.end()) {
+    *error = ERROR_INVALID_OWNER;
+    return std::nullopt;
+  }
+  const std::string user = IdentityOf(creator).user;
+  if (descriptor.owner.empty()) descriptor.owner = IsElevated(creator) ? security::kAdministrators : user;
+  if (!descriptor.daclPresent) {
+    descriptor.daclPresent = true;
+    descriptor.dacl =
+        std::vector<security::Ace>{{ACCESS_ALLOWED_ACE_TYPE, 0, FILE_ALL_ACCESS, security::kLocalSystem},
+                                   {ACCESS_ALLOWED_ACE_TYPE, 0, FILE_ALL_ACCESS, security::kAdministrators},
+                                   {ACCESS_ALLOWED_ACE_TYPE, 0, FILE_ALL_ACCESS, user},
+                                   {ACCESS_ALLOWED_ACE_TYPE, 0, FILE_GENERIC_READ, security::kEveryone},
+                                   {ACCESS_ALLOWED_ACE_TYPE, 0, FILE_GENERIC_READ, "S-1-5-7"}};
+  }
+  return security::MappedGeneric(descriptor, kPipeRights);
 }
 
 }  // namespace
@@ -276,10 +316,17 @@ HANDLE WINAPI CreateNamedPipeA(LPCSTR lpName, DWORD dwOpenMode, DWORD dwPipeMode
   std::shared_ptr<NamedPipe> pipe = FindPipe(*name);
   if (pipe) {
     // The first instance's creator decides what the name is; a later
-    // instance fits within its number of instances.
+    // instance needs its descriptor's leave and fits within its number of
+    // instances.
     if (dwOpenMode & FILE_FLAG_FIRST_PIPE_INSTANCE) return refuse(ERROR_ACCESS_DENIED);
+    if (!security::AccessAllowed(pipe->descriptor, TheProcesses().current, FILE_CREATE_PIPE_INSTANCE, kPipeRights)) {
+      return refuse(ERROR_ACCESS_DENIED);
+    }
     if (LiveInstances(*pipe).size() >= pipe->maxInstances) return refuse(ERROR_PIPE_BUSY);
   } else {
+    DWORD error = ERROR_SUCCESS;
+    std::optional<security::Descriptor> descriptor = NewDescriptor(lpSecurityAttributes, &error);
+    if (!descriptor) return refuse(error);
     pipe = std::make_shared<NamedPipe>();
     pipe->name = *name;
     pipe->openMode = dwOpenMode;
@@ -287,7 +334,7 @@ HANDLE WINAPI CreateNamedPipeA(LPCSTR lpName, DWORD dwOpenMode, DWORD dwPipeMode
     pipe->maxInstances = nMaxInstances;
     pipe->defaultTimeout = nDefaultTimeOut ? nDefaultTimeOut : 50;
     pipe->creator = TheProcesses().current;
-    (void)lpSecurityAttributes;
+    pipe->descriptor = *descriptor;
     ThePipes().pipes[Upper(*name)] = pipe;
   }
   auto instance = std::make_shared<PipeInstance>();
@@ -499,6 +546,33 @@ BOOL WINAPI GetOverlappedResult(HANDLE hFile, LPOVERLAPPED lpOverlapped, LPDWORD
   if (lpNumberOfBytesTransferred) *lpNumberOfBytesTransferred = static_cast<DWORD>(lpOverlapped->InternalHigh);
   DWORD error = ErrorOfStatus(lpOverlapped->Internal);
   return error == ERROR_SUCCESS ? TRUE : FailWith(error);
+}
+
+// The descriptor of a pipe, with the parts asked for; the handle must have
+// been opened with READ_CONTROL (a server's has every right).
+BOOL WINAPI GetKernelObjectSecurity(HANDLE Handle, SECURITY_INFORMATION RequestedInformation,
+                                    PSECURITY_DESCRIPTOR pSecurityDescriptor, DWORD nLength, LPDWORD lpnLengthNeeded) {
+  PipeEnd* end = EndOf(Handle);
+  if (!end) Fatal("GetKernelObjectSecurity: only pipes are simulated");
+  if (!end->server && !(security::MapGeneric(end->access, kPipeRights) & READ_CONTROL)) {
+    return FailWith(ERROR_ACCESS_DENIED);
+  }
+  security::Descriptor parts = end->instance->pipe->descriptor;
+  if (!(RequestedInformation & OWNER_SECURITY_INFORMATION)) parts.owner.clear();
+  if (!(RequestedInformation & GROUP_SECURITY_INFORMATION)) parts.group.clear();
+  if (!(RequestedInformation & DACL_SECURITY_INFORMATION)) {
+    parts.daclPresent = false;
+    parts.dacl.reset();
+  }
+  if (!(RequestedInformation & (SACL_SECURITY_INFORMATION | LABEL_SECURITY_INFORMATION))) {
+    parts.saclPresent = false;
+    parts.sacl.clear();
+  }
+  std::vector<BYTE> bytes = security::SelfRelative(parts);
+  if (lpnLengthNeeded) *lpnLengthNeeded = static_cast<DWORD>(bytes.size());
+  if (!pSecurityDescriptor || nLength < bytes.size()) return FailWith(ERROR_INSUFFICIENT_BUFFER);
+  std::memcpy(pSecurityDescriptor, bytes.data(), bytes.size());
+  return TRUE;
 }
 
 BOOL WINAPI CancelIo(HANDLE hFile) {

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include "desktop.h"
+#include "security.h"
 
 namespace winsim {
 
@@ -63,6 +64,9 @@ struct NamedPipe {
   DWORD defaultTimeout = 50;
   DWORD creator = 0;
   std::vector<std::weak_ptr<PipeInstance>> instances;
+  // As the first instance's creator gave it (its generic rights mapped), with
+  // the owner and the DACL Windows gives a pipe when it gave none.
+  security::Descriptor descriptor;
 };
 
 // One end of an instance, as a handle holds it.

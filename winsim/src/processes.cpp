@@ -35,7 +35,8 @@ HANDLE Failed(const char* call, const std::string& name, DWORD error) {
 }
 
 // CreateEventA and CreateMutexA: the object of that name, or a new one. The
-// result journalled is the last error the call leaves.
+// result journalled is the last error the call leaves. An object without a
+// name is the process's own business: nothing done with it is journalled.
 HANDLE CreateNamed(const char* call, KernelObject::Type type, const char* name, bool manualReset, bool signalled) {
   ProcessTable& table = TheProcesses();
   std::string shown = name ? name : "(no name)";
@@ -57,7 +58,7 @@ HANDLE CreateNamed(const char* call, KernelObject::Type type, const char* name, 
   if (name) table.namedObjects[Upper(name)] = object;
   HANDLE handle = OpenHandle(object);
   TheSystem().lastError = ERROR_SUCCESS;
-  Record(call, {shown, Ordinal(handle)}, "0");
+  if (name) Record(call, {shown, Ordinal(handle)}, "0");
   return handle;
 }
 
@@ -70,7 +71,7 @@ BOOL SetState(const char* call, HANDLE hEvent, bool signalled) {
     return FALSE;
   }
   handle->object->signalled = signalled;
-  Record(call, {Ordinal(hEvent)}, "1");
+  if (!handle->object->name.empty()) Record(call, {Ordinal(hEvent)}, "1");
   return TRUE;
 }
 
@@ -82,7 +83,7 @@ bool Signalled(const KernelObject& object) {
 
 // Nothing else runs while a thread waits here but the other threads of the
 // session; when none of them can go on, the wait lasts its whole time and
-// ends unsatisfied. A wait on an event is journalled with its handle.
+// ends unsatisfied. A wait on a named event is journalled with its handle.
 DWORD WaitForObjects(const char* call, DWORD count, const HANDLE* handles, BOOL all, DWORD milliseconds,
                      bool messages) {
   if (all) Fatal(std::string(call) + ": waiting for all objects is not simulated");
@@ -104,7 +105,8 @@ DWORD WaitForObjects(const char* call, DWORD count, const HANDLE* handles, BOOL 
     return -1;
   };
   auto ready = [=] { return firstSignalled() >= 0 || (messages && MessageWaiting()); };
-  bool journalled = count == 1 && objects[0]->type == KernelObject::Type::Event && !messages;
+  bool journalled =
+      count == 1 && objects[0]->type == KernelObject::Type::Event && !objects[0]->name.empty() && !messages;
   std::vector<std::string> arguments;
   if (journalled) {
     arguments = {Ordinal(handles[0]), milliseconds == INFINITE ? "INFINITE" : std::to_string(milliseconds)};
@@ -127,12 +129,15 @@ DWORD WaitForObjects(const char* call, DWORD count, const HANDLE* handles, BOOL 
 
 }  // namespace
 
+// Only handles the journal shows are numbered in it.
 HANDLE OpenHandle(const std::shared_ptr<KernelObject>& object) {
   ProcessTable& table = TheProcesses();
   auto handle = reinterpret_cast<HANDLE>(table.nextHandle);
   table.nextHandle += 4;
   ++object->handles;
-  table.handles[handle] = KernelHandle{object, table.current, table.nextOrdinal++};
+  bool journalled =
+      (object->type == KernelObject::Type::Event || object->type == KernelObject::Type::Mutex) && !object->name.empty();
+  table.handles[handle] = KernelHandle{object, table.current, journalled ? table.nextOrdinal++ : 0};
   return handle;
 }
 
@@ -320,7 +325,8 @@ BOOL WINAPI CloseHandle(HANDLE hObject) {
   std::shared_ptr<KernelObject> object = handle->object;
   // Process, token, thread and pipe handles are the program's own business;
   // the journal keeps what it does with objects another process can see.
-  bool shared = object->type == KernelObject::Type::Event || object->type == KernelObject::Type::Mutex;
+  bool shared =
+      (object->type == KernelObject::Type::Event || object->type == KernelObject::Type::Mutex) && !object->name.empty();
   if (shared) Record("CloseHandle", {Ordinal(hObject)}, "1");
   table.handles.erase(hObject);
   if (object->handles == 1 && object->pipe) CloseEnd(*object->pipe);
