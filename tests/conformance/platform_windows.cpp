@@ -300,6 +300,8 @@ bool SetShellReady(bool ready) {
   return unreadyTaskbar != nullptr && FindWindowA("Shell_TrayWnd", nullptr) == unreadyTaskbar;
 }
 
+void RunElevated() {}
+
 bool StartTaskService() { return testing_support::StartTaskService(); }
 
 void LetTimePass(UINT milliseconds) { Sleep(milliseconds); }

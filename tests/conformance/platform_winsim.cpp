@@ -96,6 +96,8 @@ bool SetShellReady(bool ready) {
   return true;
 }
 
+void RunElevated() { winsim::SetElevated(GetCurrentProcessId(), true); }
+
 bool StartTaskService() {
   winsim::tasks::SetServiceRunning(true);
   return true;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+#include <sddl.h>
+
 #include "platform.h"
 #include "probe.h"
 
@@ -291,4 +294,100 @@ PROBE(pipe, ServerGoneBreaksTheClient) {
   CHECK_EQ(std::string("error 109"), Read(client, 16));
   CloseHandle(client);
   CHECK_EQ(std::string("error 2"), Error(OpenClient()));
+}
+
+namespace {
+
+// The identity a process's token tells: user, session, integrity level,
+// AppContainer.
+struct TokenFacts {
+  std::string user;
+  DWORD session = 0;
+  DWORD integrity = 0;
+  DWORD appContainer = 1;
+};
+
+std::string SidString(PSID sid) {
+  LPSTR text = nullptr;
+  if (!sid || !ConvertSidToStringSidA(sid, &text)) return "?";
+  std::string result = text;
+  LocalFree(text);
+  return result;
+}
+
+bool ReadToken(HANDLE process, TokenFacts& facts) {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return false;
+  unsigned char user[256], label[256];
+  DWORD size = 0;
+  bool ok = GetTokenInformation(token, TokenUser, user, sizeof user, &size) &&
+            GetTokenInformation(token, TokenIntegrityLevel, label, sizeof label, &size) &&
+            GetTokenInformation(token, TokenSessionId, &facts.session, sizeof facts.session, &size) &&
+            GetTokenInformation(token, TokenIsAppContainer, &facts.appContainer, sizeof facts.appContainer, &size);
+  CloseHandle(token);
+  if (!ok) return false;
+  facts.user = SidString(reinterpret_cast<TOKEN_USER*>(user)->User.Sid);
+  PSID integrity = reinterpret_cast<TOKEN_MANDATORY_LABEL*>(label)->Label.Sid;
+  facts.integrity = *GetSidSubAuthority(integrity, *GetSidSubAuthorityCount(integrity) - 1U);
+  return true;
+}
+
+}  // namespace
+
+// The pipe as the program makes it: the user alone may read and write it,
+// the administrators own it, its label is medium with no-write-up and
+// no-read-up. A client of the same user opens it; the server reads the
+// client's token through its process (same user, same session, not an
+// AppContainer, medium or higher), and the client reads the pipe's owner.
+// Under Wine the token is High for every process; the owner reads back as
+// set.
+PROBE(pipe, ProgramsDescriptorAndTheClientsToken) {
+  platform::RunElevated();
+  TokenFacts own;
+  CHECK(ReadToken(GetCurrentProcess(), own));
+  std::string sddl = "O:BAD:P(A;;GRGW;;;" + own.user + ")S:(ML;;NWNR;;;ME)";
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  CHECK(ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr));
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+  HANDLE server = CreateNamedPipeA(kPipe, PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
+                                   kServerMode, 1, 512, 512, 0, &attributes);
+  LocalFree(descriptor);
+  CHECK(server != INVALID_HANDLE_VALUE);
+  Overlapped connect;
+  CHECK(!ConnectNamedPipe(server, &connect.overlapped));
+
+  platform::Helper helper;
+  CHECK(platform::StartHelper("pipe_client", std::to_string(GetCurrentProcessId()), helper));
+  CHECK(connect.Done());
+  ULONG clientId = 0;
+  CHECK(GetNamedPipeClientProcessId(server, &clientId));
+  HANDLE client = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, clientId);
+  CHECK(client != nullptr);
+  TokenFacts facts;
+  CHECK(ReadToken(client, facts));
+  CloseHandle(client);
+  CHECK_EQ(own.user, facts.user);
+  CHECK_EQ(own.session, facts.session);
+  CHECK(facts.integrity >= static_cast<DWORD>(SECURITY_MANDATORY_MEDIUM_RID));
+  CHECK_EQ(0u, static_cast<unsigned>(facts.appContainer));
+  CHECK_EQ(std::string("ok 6"), Read(server, 64));
+  CHECK_EQ(std::string("ok 5"), Write(server, "state"));
+  CHECK_EQ(0, platform::FinishHelper(helper));
+
+  // The owner, as a client reads it.
+  HANDLE again = INVALID_HANDLE_VALUE;
+  CHECK(DisconnectNamedPipe(server));
+  CHECK(!ConnectNamedPipe(server, &connect.overlapped));
+  again = OpenClient();
+  CHECK(again != INVALID_HANDLE_VALUE);
+  DWORD size = 0;
+  GetKernelObjectSecurity(again, OWNER_SECURITY_INFORMATION, nullptr, 0, &size);
+  std::vector<unsigned char> read(size ? size : 1);
+  PSID owner = nullptr;
+  BOOL defaulted = FALSE;
+  CHECK(GetKernelObjectSecurity(again, OWNER_SECURITY_INFORMATION, read.data(), size, &size));
+  CHECK(GetSecurityDescriptorOwner(read.data(), &owner, &defaulted));
+  CHECK_EQ(std::string("S-1-5-32-544"), SidString(owner));
+  CloseHandle(again);
+  CloseHandle(server);
 }

@@ -553,7 +553,8 @@ BOOL WINAPI GetOverlappedResult(HANDLE hFile, LPOVERLAPPED lpOverlapped, LPDWORD
 BOOL WINAPI GetKernelObjectSecurity(HANDLE Handle, SECURITY_INFORMATION RequestedInformation,
                                     PSECURITY_DESCRIPTOR pSecurityDescriptor, DWORD nLength, LPDWORD lpnLengthNeeded) {
   PipeEnd* end = EndOf(Handle);
-  if (!end) Fatal("GetKernelObjectSecurity: only pipes are simulated");
+  if (!end && HandleOf(Handle)) Fatal("GetKernelObjectSecurity: only pipes are simulated");
+  if (!end) return FailWith(ERROR_INVALID_HANDLE);
   if (!end->server && !(security::MapGeneric(end->access, kPipeRights) & READ_CONTROL)) {
     return FailWith(ERROR_ACCESS_DENIED);
   }
