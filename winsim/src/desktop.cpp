@@ -10,6 +10,7 @@
 #include "menus.h"
 #include "message_queue.h"
 #include "module.h"
+#include "pipes.h"
 #include "processes.h"
 #include "registry.h"
 #include "shell.h"
@@ -17,6 +18,7 @@
 #include "task_scheduler.h"
 #include "files.h"
 #include "accounts.h"
+#include "threads.h"
 #include "window_manager.h"
 #include "winsim/environment.h"
 #include "winsim/journal.h"
@@ -39,6 +41,7 @@ struct Desktop {
   TaskScheduler taskScheduler;
   FileSystem fileSystem;
   AccountTable accounts;
+  PipeTable pipes;
   Journal journal;
 };
 
@@ -74,6 +77,7 @@ ProcessTable& TheProcesses() { return TheDesktop().processes; }
 TaskScheduler& TheTaskScheduler() { return TheDesktop().taskScheduler; }
 FileSystem& TheFileSystem() { return TheDesktop().fileSystem; }
 AccountTable& TheAccounts() { return TheDesktop().accounts; }
+PipeTable& ThePipes() { return TheDesktop().pipes; }
 Journal& TheJournal() { return TheDesktop().journal; }
 
 void Fatal(const std::string& what) {
@@ -85,6 +89,7 @@ void Fatal(const std::string& what) {
 // The module stays, and so do the registered window messages: they belong to
 // the session, and a program keeps the number of a message it registered once.
 void Reset() {
+  ForgetThreads();
   if (!Instance()) {
     Start(Module{});
     return;

@@ -21,6 +21,7 @@ struct ProcessTable;      // processes.h: processes, named objects and their han
 struct TaskScheduler;     // task_scheduler.h: the Task Scheduler's folders and tasks
 struct FileSystem;        // files.h: drives, files and folders with their permissions
 struct AccountTable;      // accounts.h: the names of accounts
+struct PipeTable;         // pipes.h: named pipes
 
 WindowManager& TheWindowManager();
 MessageQueue& TheMessageQueue();
@@ -35,6 +36,7 @@ ProcessTable& TheProcesses();
 TaskScheduler& TheTaskScheduler();
 FileSystem& TheFileSystem();
 AccountTable& TheAccounts();
+PipeTable& ThePipes();
 Journal& TheJournal();
 
 // A missing piece fails loudly instead of returning a quiet zero.
