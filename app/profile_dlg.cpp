@@ -29,7 +29,7 @@ CString Sentence(const char* reason) {
 }
 
 CString StoreError(const char* what, LONG error) {
-  const char* meaning = pwmctl::StoreErrorMeaning(error);
+  const char* meaning = control::StoreErrorMeaning(error);
   CString text;
   text.Format("Could not %s the profile: %s (error %ld).", what, meaning ? meaning : "Windows refused",
               static_cast<long>(error));
@@ -47,7 +47,7 @@ void CProfileDlg::DoDataExchange(CDataExchange* pDX) { DDX_Control(pDX, IDC_PROF
 // rules is left to the registry editor.
 BOOL CProfileDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  ShowProgramIcon(m_hWnd);
+  ShowOwnersIcons(m_hWnd);
   GetDlgItem(IDC_PROFILE_SETTING)->SetWindowText(CString("Current setting: ") + m_strSetting);
   for (const Profile& profile : ReadProfiles()) {
     if (profile.fault == ProfileFault::Name) continue;
@@ -90,9 +90,9 @@ void CProfileDlg::Refuse(const CString& reason) {
 void CProfileDlg::OnOK() {
   CString name;
   m_nameBox.GetWindowText(name);
-  pwmctl::NameFault fault = pwmctl::ProfileNameFault(name.str());
-  if (fault != pwmctl::NameFault::None) return Refuse(Sentence(pwmctl::NameFaultText(fault)));
-  if (!RoomForProfile(name)) return Refuse(Sentence(pwmctl::kNoRoomText));
+  control::NameFault fault = control::ProfileNameFault(name.str());
+  if (fault != control::NameFault::None) return Refuse(Sentence(control::NameFaultText(fault)));
+  if (!RoomForProfile(name)) return Refuse(Sentence(control::kNoRoomText));
   if (ProfileExists(name)) {
     const Profile* stored = Offered(name);
     CString question;

@@ -7,7 +7,7 @@
 #include "profile_dlg.h"
 #include "pwm_dlg.h"
 
-static_assert(ID_TRAY_PROFILE_LAST - ID_TRAY_PROFILE_FIRST + 1 == pwmctl::kMostProfiles,
+static_assert(ID_TRAY_PROFILE_LAST - ID_TRAY_PROFILE_FIRST + 1 == control::kMostProfiles,
               "the submenu has an item for every profile there may be");
 
 namespace {
@@ -33,9 +33,9 @@ ProfileValues C_PWM_SampleDlg::BoardValues() const { return {m_nPort, m_nApplied
 // The values go in as a set of all four from pwmctl would: one device call,
 // one save, and the panel and the tray following.
 void C_PWM_SampleDlg::ApplyProfile(const ProfileValues& values) {
-  pwmctl::Request request;
-  request.command = static_cast<uint32_t>(pwmctl::Command::Set);
-  request.fields = pwmctl::kAllFields;
+  control::Request request;
+  request.command = static_cast<uint32_t>(control::Command::Set);
+  request.fields = control::kAllFields;
   request.port = values.port;
   request.frequency = values.frequency;
   request.duty = values.duty;

@@ -3,14 +3,18 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
-#include <control_request.h>
+#include <control_protocol.h>
 #include <controls.h>
 #include <ddx.h>
 #include <profiles.h>
 #include <tray_dialog.h>
 
+#include "program_icons.h"
 #include "resource.h"
+
+class ControlChannel;
 
 class C_PWM_SampleDlg : public CTrayDialog {
  public:
@@ -50,6 +54,14 @@ class C_PWM_SampleDlg : public CTrayDialog {
   CString m_strFreq;            // exchanged with the custom-frequency box
   CString m_strFreqText;        // written into the box with SetWindowText
   bool m_bStartupOver = false;  // from then on pwmctl's requests are taken
+  ProgramIcons m_icons;         // loaded at start-up, and again for a new icon size
+  // pwmctl's pipe, served from start-up on; none: no requests.
+  ControlChannel* m_pControlChannel = nullptr;
+
+  // A request as pwmctl sends it: exactly a request of the version this
+  // program speaks, with a known command and values the panel can show.
+  // None for anything else, with the refusal in *refusal.
+  static std::optional<control::Request> ReadRequest(const std::string& message, control::Answer* refusal);
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -111,6 +123,12 @@ class C_PWM_SampleDlg : public CTrayDialog {
   // save; the window takes its tray icon with it.
   void EndProgram();
 
+  // A new display scale.
+  void OnSettingChange(UINT uFlags, LPCSTR lpszSection);
+  LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
+  void FollowIconSizes();
+
   // "Start with Windows".
   void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
   void OnTrayStartWithWindows();
@@ -125,10 +143,10 @@ class C_PWM_SampleDlg : public CTrayDialog {
   ProfileList m_menuProfiles;  // the submenu's profiles, by item
 
   // Requests from pwmctl, the console companion.
-  BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
-  pwmctl::Answer TakeRequest(const pwmctl::Request& request);
-  void ApplyRequestedValues(const pwmctl::Request& request);
-  void SendReply(HWND replyWindow) const;
+  LRESULT OnControlRequest(WPARAM wParam, LPARAM lParam);
+  std::optional<control::Answer> AnswerInsideAHandler(const control::Request& request);
+  control::Answer TakeRequest(const control::Request& request);
+  void ApplyRequestedValues(const control::Request& request);
 
   DECLARE_MESSAGE_MAP()
 };

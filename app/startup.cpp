@@ -4,6 +4,7 @@
 #include <settings.h>
 #include <winapp.h>
 
+#include "control_channel.h"
 #include "decimal.h"
 #include "program_icons.h"
 #include "pwm_dlg.h"
@@ -12,11 +13,12 @@
 
 BOOL C_PWM_SampleDlg::OnInitDialog() {
   CTrayDialog::OnInitDialog();
+  // pwmctl's requests come to the panel from now on; until start-up is over
+  // they are answered that the program is starting.
+  if (m_pControlChannel) m_pControlChannel->Serve(m_hWnd);
   AddAboutItem();
-  ShowProgramIcon(m_hWnd);
-  // The program runs with administrator rights and pwmctl does not: without
-  // this, the system would keep pwmctl's requests from the panel.
-  ::ChangeWindowMessageFilterEx(m_hWnd, WM_COPYDATA, MSGFLT_ALLOW, nullptr);
+  m_icons = ProgramIcons::AtDisplaySizes();
+  ShowProgramIcons(m_hWnd, m_icons);
 
   for (const FrequencyEntry& entry : kFrequencies) m_freqList.AddString(entry.text);
   for (const PortEntry& entry : kPorts) m_portList.AddString(entry.text);
@@ -24,7 +26,7 @@ BOOL C_PWM_SampleDlg::OnInitDialog() {
 
   // The tray's icon is the small one of the display's scale; the tip gets its
   // second line, the board's setting, with the first device call.
-  SetTrayIcon(LoadProgramIcon(IDR_MAINFRAME, IconSize::Small));
+  SetTrayIcon(m_icons.Tray(TRUE));
   SetTrayTip(kTrayTitle);
   SetTrayMenu(IDR_TRAY_MENU);
 

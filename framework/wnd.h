@@ -74,6 +74,9 @@ class CWnd : public CCmdTarget {
   BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
   void OnTimer(UINT_PTR nIDEvent);
   void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+  void OnEnable(BOOL bEnable);
+  void OnEnterIdle(UINT nWhy, CWnd* pWho);
+  void OnSettingChange(UINT uFlags, LPCSTR lpszSection);
 
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
@@ -97,6 +100,15 @@ bool AfxUnhookWindowCreate();
 // when idle.
 void AfxDeleteTempMap();
 
+// How many messages the framework's windows are handling on this thread, one
+// inside another: 1 while a handler runs from the message loop, more while a
+// message arrives inside a handler (through a modal loop it runs: a message
+// box, a dialog, a popup menu, moving the window).
+int AfxGetHandlerDepth();
+// Posts the message once no handler runs (at once when none does): the loop
+// that takes it is the one that runs between handlers.
+void AfxPostBetweenHandlers(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
 // While an exchange runs, control notifications to this window are ignored.
 HWND AfxGetLockoutNotifyWindow();
 void AfxSetLockoutNotifyWindow(HWND hWnd);
@@ -119,6 +131,14 @@ bool afx::CopyData(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
 template <auto F>
 bool afx::InitMenuPopup(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
   (Target<F>(t)->*F)(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(lParam), HIWORD(lParam));
+  *r = 0;
+  return true;
+}
+
+// The window that went idle is lParam: a menu's window or a dialog.
+template <auto F>
+bool afx::EnterIdle(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
+  (Target<F>(t)->*F)(static_cast<UINT>(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
   *r = 0;
   return true;
 }

@@ -19,9 +19,9 @@ static_assert(BelowTheSettingsKey(), "the profiles' key is a subkey of the setti
 // "Software\PWM\Profiles\<name>" for a name that keeps the rules, which has no
 // backslash to lead elsewhere; "" for any other.
 struct KeyPath {
-  char text[sizeof kProfilesKey + pwmctl::kLongestProfileName + 1] = "";
+  char text[sizeof kProfilesKey + control::kLongestProfileName + 1] = "";
   explicit KeyPath(const char* name) {
-    if (pwmctl::ProfileNameFault(name) != pwmctl::NameFault::None) return;
+    if (control::ProfileNameFault(name) != control::NameFault::None) return;
     std::memcpy(text, kProfilesKey, sizeof kProfilesKey - 1);
     text[sizeof kProfilesKey - 1] = '\\';
     std::strcpy(text + sizeof kProfilesKey, name);
@@ -67,10 +67,10 @@ void ReadValues(CRegKey& key, Profile& profile) {
 // characters, a NUL among them made by hand included.
 LONG ReadProfileBelow(HKEY profiles, const char* name, size_t length, Profile& profile) {
   profile = Profile{};
-  bool cut = length > pwmctl::kLongestProfileName;
-  std::memcpy(profile.name, name, cut ? pwmctl::kLongestProfileName : length);
-  if (cut) std::strcpy(profile.name + pwmctl::kLongestProfileName, "...");
-  if (pwmctl::ProfileNameFault(std::string_view(name, length)) != pwmctl::NameFault::None) {
+  bool cut = length > control::kLongestProfileName;
+  std::memcpy(profile.name, name, cut ? control::kLongestProfileName : length);
+  if (cut) std::strcpy(profile.name + control::kLongestProfileName, "...");
+  if (control::ProfileNameFault(std::string_view(name, length)) != control::NameFault::None) {
     profile.fault = ProfileFault::Name;
     return ERROR_SUCCESS;
   }
@@ -102,7 +102,7 @@ ProfileList ReadProfiles() {
     LONG result = profiles.EnumKey(index, name, &length);
     if (result == ERROR_MORE_DATA) continue;
     if (result != ERROR_SUCCESS) break;
-    if (list.count == pwmctl::kMostProfiles) {
+    if (list.count == control::kMostProfiles) {
       list.more = true;
       break;
     }
@@ -133,7 +133,7 @@ bool ProfileExists(const char* name) {
 bool RoomForProfile(const char* name) {
   if (ProfileExists(name)) return true;
   ProfileList list = ReadProfiles();
-  return !list.more && list.count < pwmctl::kMostProfiles;
+  return !list.more && list.count < control::kMostProfiles;
 }
 
 namespace {

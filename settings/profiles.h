@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-#include <control_request.h>
+#include <control_protocol.h>
 #include <profile_rules.h>
 
 constexpr char kProfilesKey[] = "Software\\PWM\\Profiles";
@@ -36,15 +36,15 @@ struct ProfileValue {
 };
 namespace profile_values {
 constexpr bool IsPort(int value) {
-  for (int port : pwmctl::kPortNumbers) {
+  for (int port : control::kPortNumbers) {
     if (port == value) return true;
   }
   return false;
 }
 constexpr bool IsFrequency(int value) {
-  return value >= pwmctl::kLowestFrequency && value <= pwmctl::kHighestFrequency;
+  return value >= control::kLowestFrequency && value <= control::kHighestFrequency;
 }
-constexpr bool IsDuty(int value) { return value >= pwmctl::kLowestDuty && value <= pwmctl::kHighestDuty; }
+constexpr bool IsDuty(int value) { return value >= control::kLowestDuty && value <= control::kHighestDuty; }
 constexpr bool IsEnable(int value) { return value == 0 || value == 1; }
 }  // namespace profile_values
 inline constexpr ProfileValue kProfileValues[] = {{"PortNumber", &ProfileValues::port, profile_values::IsPort},
@@ -63,7 +63,7 @@ enum class ProfileFault {
 
 // A name made by hand longer than the rules allow is kept as its first
 // characters and "...".
-constexpr size_t kProfileNameRoom = pwmctl::kLongestProfileName + sizeof "...";
+constexpr size_t kProfileNameRoom = control::kLongestProfileName + sizeof "...";
 
 struct Profile {
   char name[kProfileNameRoom] = "";  // as the registry spells it
@@ -76,7 +76,7 @@ struct Profile {
 // The profiles in name order, regardless of case: at most kMostProfiles of
 // them, and whether the key holds more.
 struct ProfileList {
-  Profile profiles[pwmctl::kMostProfiles];
+  Profile profiles[control::kMostProfiles];
   size_t count = 0;
   bool more = false;
   const Profile* begin() const { return profiles; }

@@ -71,7 +71,8 @@ TEST_P(SecondStartTest, ShowsTheRunningCopyAndEnds) {
     DWORD second = 0;
     EXPECT_FALSE(SecondStart(&second));
     EXPECT_EQ(0u, winsim::OpenKernelHandles(second)) << "the second start left a handle open";
-    // The running copy opened handles #1 and #2.
+    // The running copy opened handles #1 and #2 (the journal numbers only
+    // named events and mutexes).
     EXPECT_SEQUENCE((std::vector<Entry>{ProcessCall(second, "CreateEventA", {kRunningCopy, "#3"}, "183"),
                                         ProcessCall(second, "WaitForSingleObject", {"#3", "30000"}, "WAIT_OBJECT_0"),
                                         ProcessCall(second, "AllowSetForegroundWindow", {"process 1"}, "1"),

@@ -287,7 +287,7 @@ std::vector<Case> TrayCases() {
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
   for (auto group : {StartupCases, DutyCases, ControlCases, WindowCases, BinaryCases, TrayCases, UnscriptedCases,
-                     LogonCases, PwmctlCases, ProfileCases}) {
+                     LogonCases, AutostartCases, PwmctlCases, ProfileCases}) {
     for (Case& c : group()) cases.push_back(std::move(c));
   }
   return cases;

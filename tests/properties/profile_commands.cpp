@@ -128,7 +128,7 @@ struct SaveProfile : Command {
       if (!dialog) return;
       if (*kNames[name]) user::Type(GetWindow(GetDlgItem(dialog, IDC_PROFILE_NAME), GW_CHILD), kNames[name]);
       // The question comes only for a name the rules take that is stored.
-      if (pwmctl::ProfileNameFault(kNames[name]) == pwmctl::NameFault::None &&
+      if (control::ProfileNameFault(kNames[name]) == control::NameFault::None &&
           winsim::RegistryKeyExists(KeyOf(kNames[name]))) {
         user::AnswerNextMessageBox(replace ? IDYES : IDNO);
       }

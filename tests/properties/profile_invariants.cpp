@@ -1,4 +1,4 @@
-// Invariant 9: a profile saved holds the board's last call; a profile chosen
+// Invariant 11: a profile saved holds the board's last call; a profile chosen
 // is one call with its values, then one save.
 #include <rapidcheck.h>
 

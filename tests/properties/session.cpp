@@ -5,9 +5,11 @@
 #include <sstream>
 
 #include "program.h"
+#include "reach.h"
 #include "settings.h"
 #include "winsim/environment.h"
 #include "winsim/tasks.h"
+#include "winsim/threads.h"
 #include "winsim/user.h"
 
 namespace properties {
@@ -19,6 +21,9 @@ namespace user = winsim::user;
 Session::Session() {
   winsim::Reset();
   winsim::SetElevated(GetCurrentProcessId(), true);
+  for (const ProgramPlace& place : ProgramPlaces()) testing_support::Put(place.place);
+  winsim::LoadModule(R412_PROGRAM_RES_PATH, program_test::kProgramPath);
+  facts_.logonTasks.program = program_test::kProgramPath;
   Start("the program's first start");
 }
 
@@ -38,7 +43,7 @@ void Session::Request(const std::string& event, const Asked& asked, const std::f
   const Observation before = last_;
   Answered answered;
   bool exit =
-      asked.shape == Asked::Shape::Request && asked.request.command == static_cast<uint32_t>(pwmctl::Command::Exit);
+      asked.shape == Asked::Shape::Request && asked.request.command == static_cast<uint32_t>(control::Command::Exit);
   if (last_.running) {
     Act(
         event, [&] { answered = send(); }, exit ? Ends::ExitRequest : Ends::No);
@@ -47,7 +52,42 @@ void Session::Request(const std::string& event, const Asked& asked, const std::f
     last_ = Observe(false);
     Check(event, before, Ends::No);
   }
-  CheckRequest(event, asked, answered, before, last_, lastCall);
+  CheckRequest(event, asked, answered, before, last_, lastCall, LogonTasks().programUser != kSessionUser);
+}
+
+// pwmctl starts while the device call of the user's choice runs; the choice's
+// handling is over when the program waits for input again, and by then
+// pwmctl, whose request was taken right after it, has ended too. With no
+// device call (no icon to right-click) pwmctl asks afterwards.
+void Session::RequestDuring(const std::string& event, const Asked& asked, UINT trayCommand,
+                            const std::vector<std::string>& arguments) {
+  auto pwmctl = std::make_shared<std::unique_ptr<program_test::PwmctlProcess>>();
+  Act(event, [pwmctl, trayCommand, arguments] {
+    if (!IconInTray()) return;
+    winsim::DuringNextDeviceCall(
+        [pwmctl, arguments] { *pwmctl = std::make_unique<program_test::PwmctlProcess>(arguments); });
+    user::ChooseMenuItem(trayCommand);
+    user::RightClickTrayIcon();
+  });
+  winsim::DuringNextDeviceCall(nullptr);
+  if (!*pwmctl) {
+    Request(event + " (no device call: pwmctl asks afterwards)", asked, [arguments] {
+      program_test::PwmctlRun run = program_test::Pwmctl(arguments);
+      Answered answered;
+      answered.exitCode = run.exitCode;
+      answered.out = run.out;
+      answered.err = run.err;
+      return answered;
+    });
+    return;
+  }
+  if (!(*pwmctl)->Ended()) RC_FAIL("\"" + event + "\": pwmctl had not ended when the program waited for input again");
+  program_test::PwmctlRun run = (*pwmctl)->Wait();
+  Answered answered;
+  answered.exitCode = run.exitCode;
+  answered.out = run.out;
+  answered.err = run.err;
+  CheckRequestInsideAHandler(event, asked, answered, facts_.lastCall);
 }
 
 // As a user would: close the About box, bring the panel back (a refused
@@ -83,6 +123,12 @@ void Session::Restart(const std::optional<StoredShapes>& stored) {
     if (stored->keyMissing) facts_.writesDenied = false;
   }
   Start("start the program");
+}
+
+void Session::StartAgain(const std::string& event, const std::function<void()>& setUp) {
+  End();
+  setUp();
+  Start(event);
 }
 
 void Session::DeleteKey() {
@@ -139,8 +185,22 @@ void Session::ShellStarts() {
   });
 }
 
-void Session::DisplayScaleChanges() {
-  Act("the display's scale changes: the taskbar is made anew, its icons kept", [] { user::DisplayScaleChanges(); });
+// The icon sizes follow the scale (16 and 32 pixels at 100 %); every window
+// hears of the new setting, then the taskbar is made anew.
+void Session::DisplayScaleChanges(int percent) {
+  const int small = 16 * percent / 100;
+  const int big = 32 * percent / 100;
+  std::ostringstream event;
+  event << "the display's scale changes to " << percent << " % (icons of " << small << " and " << big
+        << " pixels): the taskbar is made anew, its icons kept";
+  Act(event.str(), [small, big] {
+    winsim::SetSystemMetric(SM_CXSMICON, small);
+    winsim::SetSystemMetric(SM_CYSMICON, small);
+    winsim::SetSystemMetric(SM_CXICON, big);
+    winsim::SetSystemMetric(SM_CYICON, big);
+    user::SystemSettingChanges();
+    user::DisplayScaleChanges();
+  });
 }
 
 void Session::TimePasses(DWORD milliseconds) {
@@ -148,8 +208,10 @@ void Session::TimePasses(DWORD milliseconds) {
 }
 
 void Session::DenyTaskChanges(bool denied) {
-  Act(denied ? "the Task Scheduler refuses changes" : "the Task Scheduler takes changes again",
-      [denied] { winsim::tasks::DenyChanges(denied); });
+  Act(denied ? "the Task Scheduler refuses changes" : "the Task Scheduler takes changes again", [this, denied] {
+    winsim::tasks::DenyChanges(denied);
+    facts_.logonTasks.changesDenied = denied;
+  });
 }
 
 // Besides the invariants, what the running copy promises a second start:
@@ -197,6 +259,7 @@ void Session::Start(const std::string& event) {
     expected = WhatAStartSends(ReadKey(), StartCannotOpenTheKey(facts_));
   }
   Observation before = last_;
+  facts_.logonTasks.tidied = !facts_.logonTasks.changesDenied;
   program_.Start();
   last_ = Observe(program_.Running());
   CheckStart(event, last_, expected, why);
@@ -209,9 +272,11 @@ void Session::Start(const std::string& event) {
 void Session::Check(const std::string& event, const Observation& before, Ends ends) {
   TakeHappenings(event);
   CheckHandles(event, last_);
-  CheckLogonTask(event, last_);
+  CheckLogonTasks(event, starting_, facts_.logonTasks, before.tasks, last_.tasks, last_.startWithWindowsMarks);
+  facts_.logonTasks.changedBehindTheBack = false;
   if (last_.running) {
     CheckTray(event, last_, !facts_.shellDown);
+    CheckIcons(event, last_, facts_);
     if (facts_.lastCall) CheckPanel(event, last_, *facts_.lastCall, facts_);
   } else if (before.running) {
     CheckEnding(event, before, ends);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "invariants.h"
 #include "observation.h"
@@ -30,12 +31,20 @@ class Session {
   // A request from another process, sent by `send`: on the program's thread
   // while it runs, else at once. Checked besides by invariant 8.
   void Request(const std::string& event, const Asked& asked, const std::function<Answered()>& send);
+  // pwmctl run with `arguments` while the program's thread is inside the
+  // board's library for the user's choice of `trayCommand` (a duty preset)
+  // in the tray menu. Checked besides by invariant 9.
+  void RequestDuring(const std::string& event, const Asked& asked, UINT trayCommand,
+                     const std::vector<std::string>& arguments);
 
   // Ends the program as a user does, if it runs: closes the About box, brings
   // the panel back from the tray, presses Escape. Every sequence ends so.
   void End();
   // Ends it, then starts it again with the key as left, or as `stored` has it.
   void Restart(const std::optional<StoredShapes>& stored);
+  // Ends it, lets `setUp` change the world while it does not run (where the
+  // program is, whom it runs as, the tasks left), and starts it again.
+  void StartAgain(const std::string& event, const std::function<void()>& setUp);
 
   // The environment, behind the program's back.
   void DeleteKey();
@@ -43,11 +52,11 @@ class Session {
   void RefuseNextOpen();
   void RefuseNextWrite();
   void RefuseNextIcon();
-  // Explorer ends, or starts again; a new display scale re-creates the
-  // taskbar with its icons kept.
+  // Explorer ends, or starts again; a new display scale (in percent) brings
+  // its icon sizes and re-creates the taskbar with its icons kept.
   void ShellStops();
   void ShellStarts();
-  void DisplayScaleChanges();
+  void DisplayScaleChanges(int percent);
   // Seconds pass with nothing else happening.
   void TimePasses(DWORD milliseconds);
   // The Task Scheduler refuses changes, or takes them again.
@@ -56,6 +65,7 @@ class Session {
   void SecondStart();
 
   bool Running() const { return last_.running; }
+  TaskFacts& LogonTasks() { return facts_.logonTasks; }
   const Observation& Last() const { return last_; }
 
  private:

@@ -63,35 +63,35 @@ std::vector<std::string> ListedNames() {
 struct NameRow {
   const char* name;
   std::string profile;
-  pwmctl::NameFault fault;
+  control::NameFault fault;
 };
 void PrintTo(const NameRow& row, std::ostream* out) { *out << row.name; }
 
 const NameRow kNames[] = {
-    {"one character", "q", pwmctl::NameFault::None},
-    {"32 characters", Repeated('x', 32), pwmctl::NameFault::None},
-    {"spaces and punctuation inside", "fan quiet: 30% & more", pwmctl::NameFault::None},
+    {"one character", "q", control::NameFault::None},
+    {"32 characters", Repeated('x', 32), control::NameFault::None},
+    {"spaces and punctuation inside", "fan quiet: 30% & more", control::NameFault::None},
     {"a character of the code page",
      "L\xFC"
      "fter leise",
-     pwmctl::NameFault::None},
-    {"empty", "", pwmctl::NameFault::Length},
-    {"33 characters", Repeated('x', 33), pwmctl::NameFault::Length},
-    {"a backslash", "fan\\quiet", pwmctl::NameFault::Backslash},
-    {"a leading space", " fan", pwmctl::NameFault::EdgeSpace},
-    {"a trailing space", "fan ", pwmctl::NameFault::EdgeSpace},
-    {"only a space", " ", pwmctl::NameFault::EdgeSpace},
-    {"a tab", "fan\tquiet", pwmctl::NameFault::ControlCharacter},
-    {"a line break", "fan\nquiet", pwmctl::NameFault::ControlCharacter},
-    {"DEL", "fan\x7F", pwmctl::NameFault::ControlCharacter},
+     control::NameFault::None},
+    {"empty", "", control::NameFault::Length},
+    {"33 characters", Repeated('x', 33), control::NameFault::Length},
+    {"a backslash", "fan\\quiet", control::NameFault::Backslash},
+    {"a leading space", " fan", control::NameFault::EdgeSpace},
+    {"a trailing space", "fan ", control::NameFault::EdgeSpace},
+    {"only a space", " ", control::NameFault::EdgeSpace},
+    {"a tab", "fan\tquiet", control::NameFault::ControlCharacter},
+    {"a line break", "fan\nquiet", control::NameFault::ControlCharacter},
+    {"DEL", "fan\x7F", control::NameFault::ControlCharacter},
 };
 
 using NameTest = ProfilesTableTest<NameRow>;
 
 TEST_P(NameTest, ASaveKeepsTheRules) {
   const NameRow& row = GetParam();
-  EXPECT_EQ(row.fault, pwmctl::ProfileNameFault(row.profile));
-  if (row.fault == pwmctl::NameFault::None) {
+  EXPECT_EQ(row.fault, control::ProfileNameFault(row.profile));
+  if (row.fault == control::NameFault::None) {
     EXPECT_EQ(ERROR_SUCCESS, WriteProfile(row.profile.c_str(), kQuiet));
     EXPECT_EQ(std::vector<std::string>{row.profile}, ListedNames());
     EXPECT_EQ(kQuiet, ReadProfileDwords(row.profile));

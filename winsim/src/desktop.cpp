@@ -10,11 +10,15 @@
 #include "menus.h"
 #include "message_queue.h"
 #include "module.h"
+#include "pipes.h"
 #include "processes.h"
 #include "registry.h"
 #include "shell.h"
 #include "system.h"
-#include "task_folder.h"
+#include "task_scheduler.h"
+#include "files.h"
+#include "accounts.h"
+#include "threads.h"
 #include "window_manager.h"
 #include "winsim/environment.h"
 #include "winsim/journal.h"
@@ -34,7 +38,10 @@ struct Desktop {
   NotificationArea notificationArea;
   SystemState system;
   ProcessTable processes;
-  TaskFolder taskFolder;
+  TaskScheduler taskScheduler;
+  FileSystem fileSystem;
+  AccountTable accounts;
+  PipeTable pipes;
   Journal journal;
 };
 
@@ -67,7 +74,10 @@ Registry& TheRegistry() { return TheDesktop().registry; }
 NotificationArea& TheNotificationArea() { return TheDesktop().notificationArea; }
 SystemState& TheSystem() { return TheDesktop().system; }
 ProcessTable& TheProcesses() { return TheDesktop().processes; }
-TaskFolder& TheTaskFolder() { return TheDesktop().taskFolder; }
+TaskScheduler& TheTaskScheduler() { return TheDesktop().taskScheduler; }
+FileSystem& TheFileSystem() { return TheDesktop().fileSystem; }
+AccountTable& TheAccounts() { return TheDesktop().accounts; }
+PipeTable& ThePipes() { return TheDesktop().pipes; }
 Journal& TheJournal() { return TheDesktop().journal; }
 
 void Fatal(const std::string& what) {
@@ -79,6 +89,7 @@ void Fatal(const std::string& what) {
 // The module stays, and so do the registered window messages: they belong to
 // the session, and a program keeps the number of a message it registered once.
 void Reset() {
+  ForgetThreads();
   if (!Instance()) {
     Start(Module{});
     return;

@@ -18,7 +18,10 @@ struct Registry;          // registry.h: HKEY_CURRENT_USER and the open handles
 struct NotificationArea;  // shell.h: the tray icons
 struct SystemState;       // system.h: metrics, cursor, last error
 struct ProcessTable;      // processes.h: processes, named objects and their handles
-struct TaskFolder;        // task_folder.h: the Task Scheduler's root folder
+struct TaskScheduler;     // task_scheduler.h: the Task Scheduler's folders and tasks
+struct FileSystem;        // files.h: drives, files and folders with their permissions
+struct AccountTable;      // accounts.h: the names of accounts
+struct PipeTable;         // pipes.h: named pipes
 
 WindowManager& TheWindowManager();
 MessageQueue& TheMessageQueue();
@@ -30,7 +33,10 @@ Registry& TheRegistry();
 NotificationArea& TheNotificationArea();
 SystemState& TheSystem();
 ProcessTable& TheProcesses();
-TaskFolder& TheTaskFolder();
+TaskScheduler& TheTaskScheduler();
+FileSystem& TheFileSystem();
+AccountTable& TheAccounts();
+PipeTable& ThePipes();
 Journal& TheJournal();
 
 // A missing piece fails loudly instead of returning a quiet zero.

@@ -264,8 +264,10 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
     SendMessageA(hWnd, WM_INITMENU, reinterpret_cast<WPARAM>(hMenu), 0);
     SendMessageA(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
   }
-  // While the menu is open its own loop dispatches what is already queued.
+  // While the menu is open its own loop dispatches what is already queued,
+  // then tells the owner that it waits for the user.
   DispatchQueuedPosted();
+  SendMessageA(hWnd, WM_ENTERIDLE, MSGF_MENU, 0);
   MenuTable& table = TheMenuTable();
   table.open = true;
   table.ended = false;
@@ -273,6 +275,9 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
     table.look = nullptr;
     look(hMenu);
   }
+  // A menu the test left open runs on: what was posted meanwhile (a message
+  // another thread posted during the look) may close it.
+  if (!TheMenuTable().answer.given && !TheMenuTable().ended) DispatchQueuedPosted();
   table.open = false;
   MenuAnswer answer = table.answer;
   table.answer = MenuAnswer{};

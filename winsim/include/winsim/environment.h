@@ -41,6 +41,17 @@ void ForgetQueuedMessages();
 // each) and waits that time out.
 void PassTime(DWORD milliseconds);
 
+// The board's library, whose stand-in on the host records each call in the
+// journal: `look` runs while the next ZETPWM call is in progress, and the
+// call takes `milliseconds` (its thread waits meanwhile, taking no message).
+void DuringNextDeviceCall(std::function<void()> look, DWORD milliseconds = 0);
+// For the stand-in library: what the test asked of the call in progress.
+void DeviceCallInProgress();
+
+// The process opens pipes from another computer, over the network: a pipe
+// made with PIPE_REJECT_REMOTE_CLIENTS refuses it (ERROR_ACCESS_DENIED).
+void OpenPipesFromAnotherComputer(DWORD process);
+
 // What GetSystemMetrics reports for `index` from now on.
 void SetSystemMetric(int index, int value);
 // What the clipboard holds (as CF_TEXT) from now on.
@@ -121,6 +132,19 @@ struct ProcessIdentity {
 ProcessIdentity IdentityOf(DWORD process);
 void SetIdentity(DWORD process, const ProcessIdentity& identity);
 
+// Explorer, the shell: its taskbar (the window of class "Shell_TrayWnd",
+// there while the shell takes icons) belongs to this process, which runs as
+// the user logged on to the session. That is the desktop's user until a
+// test says otherwise; the program may run as another account (one whose
+// administrator password a standard user typed at a UAC prompt).
+constexpr DWORD kExplorerProcess = 900;
+void SetSessionUser(const std::string& sid);
+
+// The account's name and domain, as LookupAccountSid reports them from now
+// on. Known from the start: the well-known accounts, and the desktop's user
+// as DESK\alice.
+void SetAccountName(const std::string& sid, const std::string& domain, const std::string& name);
+
 // The access check winsim makes when `process` opens an object that carries
 // `descriptor` (either layout) asking for `desired`, generic rights mapped by
 // `mapping`: for tests of the check itself; the objects that carry
@@ -149,8 +173,12 @@ struct TrayIcon {
 };
 std::vector<TrayIcon> TrayIcons();
 // The resource id an icon handle was loaded from, 0 if none, and the size it
-// was loaded at (0 x 0 if none).
+// was loaded at (0 x 0 if none); also for an icon destroyed since.
 int IconResourceId(HICON icon);
 SIZE IconSize(HICON icon);
+// Icons of a loader's own (LoadImageW) not yet destroyed: shared ones
+// (LoadIcon), which the system keeps, do not count.
+size_t LiveIcons();
+bool IconDestroyed(HICON icon);
 
 }  // namespace winsim

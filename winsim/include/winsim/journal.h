@@ -14,7 +14,7 @@
 
 namespace winsim {
 
-enum class Kind { Sdk, Registry, Shell, Menu, MessageBox, Window, Paint, Process, Task };
+enum class Kind { Sdk, Registry, Shell, Menu, MessageBox, Window, Paint, Process, Task, Pipe };
 
 struct Entry {
   Kind kind;

@@ -1,7 +1,7 @@
-// The rules profiles follow, and the words for what breaks them, shared by
-// pwmctl and the program. pwmctl checks a name before it sends it; the
-// program checks it again, and checks every name it finds in the registry,
-// where anyone may have made a key of any name by hand.
+// The rules profiles follow, and the words for what breaks them: in the
+// folder the program shares with pwmctl, for the day pwmctl names profiles
+// too. The program checks every name it is given, and every name it finds in
+// the registry, where anyone may have made a key of any name by hand.
 #pragma once
 
 #include <windows.h>
@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace pwmctl {
+namespace control {
 
 constexpr size_t kLongestProfileName = 32;
 constexpr size_t kMostProfiles = 20;
@@ -32,8 +32,8 @@ constexpr NameFault ProfileNameFault(std::string_view name) {
   return NameFault::None;
 }
 
-// The reason, to follow "pwmctl: ...: " or, with a capital and a full stop,
-// to stand in the program's dialog.
+// The reason, as a console message would follow "...: " with it, or, with a
+// capital and a full stop, as the program's dialog shows it.
 constexpr const char* NameFaultText(NameFault fault) {
   switch (fault) {
     case NameFault::None: break;
@@ -56,4 +56,4 @@ constexpr const char* StoreErrorMeaning(LONG error) {
   return nullptr;
 }
 
-}  // namespace pwmctl
+}  // namespace control
