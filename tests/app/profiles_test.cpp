@@ -157,9 +157,9 @@ const SubmenuRow kSubmenus[] = {
       kSaveItem}},
 };
 
-using SubmenuTest = ProfilesTableTest<SubmenuRow>;
+using ProfileSubmenuTest = ProfilesTableTest<SubmenuRow>;
 
-TEST_P(SubmenuTest, TheSubmenuShowsTheStoredProfiles) {
+TEST_P(ProfileSubmenuTest, TheSubmenuShowsTheStoredProfiles) {
   const SubmenuRow& row = GetParam();
   StoreProfiles(row.stored);
   std::vector<std::string> lines;
@@ -169,7 +169,7 @@ TEST_P(SubmenuTest, TheSubmenuShowsTheStoredProfiles) {
   EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
 }
 
-INSTANTIATE_TEST_SUITE_P(Submenus, SubmenuTest, ::testing::ValuesIn(kSubmenus), RowName<SubmenuRow>);
+INSTANTIATE_TEST_SUITE_P(Submenus, ProfileSubmenuTest, ::testing::ValuesIn(kSubmenus), RowName<SubmenuRow>);
 
 // The submenu is made anew each time the menu opens: a profile saved or
 // deleted meanwhile, by anyone, shows at once.
@@ -226,13 +226,13 @@ struct Where {
 };
 const Where kWhere[] = {{"hidden", false}, {"shown", true}};
 
-class ApplyTest : public ProfilesTest, public ::testing::WithParamInterface<std::tuple<ApplyRow, Where>> {};
+class ProfileApplyTest : public ProfilesTest, public ::testing::WithParamInterface<std::tuple<ApplyRow, Where>> {};
 
 // Choosing a profile is one change of the board: one device call with its
 // four values, then one save; the panel, the duty ticks and the profile's
 // own tick follow, and the panel stays where it was. Shown: the menu was open
 // when a second start of the program showed the panel.
-TEST_P(ApplyTest, ChoosingAProfileIsOneCallAndOneSave) {
+TEST_P(ProfileApplyTest, ChoosingAProfileIsOneCallAndOneSave) {
   const ApplyRow& row = std::get<0>(GetParam());
   const Where& where = std::get<1>(GetParam());
   StoreProfiles({{"chosen", ProfileDwords(row.profile)}, {"other", ProfileDwords({3, 100, 1, 1})}});
@@ -272,7 +272,7 @@ std::string ApplyName(const ::testing::TestParamInfo<std::tuple<ApplyRow, Where>
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Applies, ApplyTest,
+INSTANTIATE_TEST_SUITE_P(Applies, ProfileApplyTest,
                          ::testing::Combine(::testing::ValuesIn(kApplies), ::testing::ValuesIn(kWhere)), ApplyName);
 
 // The profile is read again as it is chosen: one spoiled by hand while the
@@ -394,9 +394,9 @@ const KeyRow kKeys[] = {
      {"full"}},
 };
 
-using KeyTest = ProfilesTableTest<KeyRow>;
+using ProfileKeyTest = ProfilesTableTest<KeyRow>;
 
-TEST_P(KeyTest, TheDialogTakesThePanelsKeys) {
+TEST_P(ProfileKeyTest, TheDialogTakesThePanelsKeys) {
   const KeyRow& row = GetParam();
   StoreProfiles({{"full", ProfileDwords(kFull)}});
   bool open = false;
@@ -413,7 +413,7 @@ TEST_P(KeyTest, TheDialogTakesThePanelsKeys) {
   EXPECT_EQ(row.stored, StoredProfileNames());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyTest, ::testing::ValuesIn(kKeys), RowName<KeyRow>);
+INSTANTIATE_TEST_SUITE_P(Keys, ProfileKeyTest, ::testing::ValuesIn(kKeys), RowName<KeyRow>);
 
 // A name the rules refuse, or a 21st profile, is refused in the dialog with
 // the reason; the dialog stays open, the name box has the focus, nothing is
@@ -436,9 +436,9 @@ const RefusalRow kRefusals[] = {
      "There are already 20 profiles, the most there can be: delete one, or save over one."},
 };
 
-using RefusalTest = ProfilesTableTest<RefusalRow>;
+using ProfileNameRefusalTest = ProfilesTableTest<RefusalRow>;
 
-TEST_P(RefusalTest, ABadNameIsRefusedWithTheReason) {
+TEST_P(ProfileNameRefusalTest, ABadNameIsRefusedWithTheReason) {
   const RefusalRow& row = GetParam();
   for (int i = 1; i <= row.stored; ++i) {
     ASSERT_TRUE(WriteProfileDwords((i < 10 ? "p0" : "p") + std::to_string(i), kFull));
@@ -469,7 +469,7 @@ TEST_P(RefusalTest, ABadNameIsRefusedWithTheReason) {
   EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, RefusalTest, ::testing::ValuesIn(kRefusals), RowName<RefusalRow>);
+INSTANTIATE_TEST_SUITE_P(Refusals, ProfileNameRefusalTest, ::testing::ValuesIn(kRefusals), RowName<RefusalRow>);
 
 // Saving over a profile asks first, naming it as it is stored. No keeps the
 // profile and the dialog; Yes gives the profile the current setting. With 20
@@ -487,9 +487,9 @@ const ReplaceRow kReplaces[] = {
     {"no", IDNO, true, kFull},
 };
 
-using ReplaceTest = ProfilesTableTest<ReplaceRow>;
+using ProfileReplaceTest = ProfilesTableTest<ReplaceRow>;
 
-TEST_P(ReplaceTest, SavingOverAProfileAsksFirst) {
+TEST_P(ProfileReplaceTest, SavingOverAProfileAsksFirst) {
   const ReplaceRow& row = GetParam();
   ASSERT_TRUE(WriteProfileDwords("full", kFull));
   for (int i = 1; i <= 19; ++i) ASSERT_TRUE(WriteProfileDwords("p" + std::to_string(10 + i), kQuiet));
@@ -512,7 +512,7 @@ TEST_P(ReplaceTest, SavingOverAProfileAsksFirst) {
   EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceCalls());
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ReplaceTest, ::testing::ValuesIn(kReplaces), RowName<ReplaceRow>);
+INSTANTIATE_TEST_SUITE_P(Answers, ProfileReplaceTest, ::testing::ValuesIn(kReplaces), RowName<ReplaceRow>);
 
 // "Delete", for a name the box offers (picked or typed, in any case), asks
 // and deletes that profile; it is greyed for a name that names none.
@@ -530,9 +530,9 @@ const DeleteRow kDeletes[] = {
     {"picked, no", [] { user::PickListItem(DialogItem(IDC_PROFILE_NAME), 1); }, IDNO, {"Fan quiet", "full"}},
 };
 
-using DeleteTest = ProfilesTableTest<DeleteRow>;
+using ProfileDeleteTest = ProfilesTableTest<DeleteRow>;
 
-TEST_P(DeleteTest, DeleteAsksThenDeletes) {
+TEST_P(ProfileDeleteTest, DeleteAsksThenDeletes) {
   const DeleteRow& row = GetParam();
   StoreProfiles({{"full", ProfileDwords(kFull)}, {"Fan quiet", ProfileDwords(kQuiet)}});
   bool open = false;
@@ -553,7 +553,7 @@ TEST_P(DeleteTest, DeleteAsksThenDeletes) {
   EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceCalls());
 }
 
-INSTANTIATE_TEST_SUITE_P(Deletes, DeleteTest, ::testing::ValuesIn(kDeletes), RowName<DeleteRow>);
+INSTANTIATE_TEST_SUITE_P(Deletes, ProfileDeleteTest, ::testing::ValuesIn(kDeletes), RowName<DeleteRow>);
 
 TEST_F(ProfilesTest, DeleteIsGreyedForANewName) {
   StoreProfiles({{"full", ProfileDwords(kFull)}});

@@ -231,7 +231,25 @@ Action MakeProfiles() {
   }};
 }
 
-Action ProfilesMenuOpen() { return InProfiles(0, false); }
+// Returns once the submenu shows beside the menu.
+Action ProfilesMenuOpen() {
+  return {[](Run& run, std::string& error) {
+            if (!InProfiles(0, false).perform(run, error)) return false;
+            auto popups = [&] {
+              int count = 0;
+              for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, kPopupMenuClass, nullptr)) != nullptr;) {
+                DWORD processId = 0;
+                GetWindowThreadProcessId(w, &processId);
+                if (processId == run.program.process.dwProcessId && IsWindowVisible(w)) ++count;
+              }
+              return count;
+            };
+            if (WaitUntil([&] { return popups() == 2; })) return true;
+            error = "the submenu did not open";
+            return false;
+          },
+          false};
+}
 
 // Escape closes the submenu, then the menu.
 Action ProfilesMenuClosed() {

@@ -1,5 +1,7 @@
 #include "settings_key.h"
 
+#include "profiles_key.h"
+
 namespace testing_support {
 
 namespace {
@@ -42,7 +44,16 @@ bool WriteSettings(const StoredSettings& settings) {
   return WriteSettingsValues(stored);
 }
 
-void RemoveSettingsKey() { RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
+// With the profiles below it, as the registry editor deletes a key: a key
+// with subkeys is not deleted by RegDeleteKeyA.
+void RemoveSettingsKey() {
+  HKEY profiles = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kProfilesKey, 0, KEY_READ, &profiles) == ERROR_SUCCESS) {
+    RegCloseKey(profiles);
+    RemoveProfilesKey();
+  }
+  RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+}
 
 bool SettingsKeyExists() {
   HKEY key = OpenSettingsKey(KEY_READ);

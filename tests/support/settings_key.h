@@ -31,6 +31,7 @@ StoredValue DwordValue(const char* name, int value);
 bool WriteSettingsValues(const std::vector<StoredValue>& values);
 // The four values as 4-byte REG_DWORDs.
 bool WriteSettings(const StoredSettings& settings);
+// Deletes the key with the profiles below it.
 void RemoveSettingsKey();
 bool SettingsKeyExists();
 
