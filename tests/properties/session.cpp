@@ -217,8 +217,16 @@ void Session::DenyTaskChanges(bool denied) {
 // Besides the invariants, what the running copy promises a second start:
 // it shows its panel, and the second start ends having read no setting, called
 // no board function and added no icon, with nothing left open.
+//
+// The model predicts a running copy from the commands alone; when the live
+// program has ended after all (an Escape the model took for one on a hidden
+// panel, say), this start is the first, as for a real user.
 void Session::SecondStart() {
   const std::string event = "start the program a second time";
+  if (!last_.running) {
+    Start(event + " (none runs: this start runs it)");
+    return;
+  }
   DWORD second = 0;
   BOOL result = TRUE;
   Act(event, [&] { result = program_test::SecondStart(&second); });
