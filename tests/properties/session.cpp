@@ -71,23 +71,12 @@ void Session::RequestDuring(const std::string& event, const Asked& asked, UINT t
   });
   winsim::DuringNextDeviceCall(nullptr);
   if (!*pwmctl) {
-    Request(event + " (no device call: pwmctl asks afterwards)", asked, [arguments] {
-      program_test::PwmctlRun run = program_test::Pwmctl(arguments);
-      Answered answered;
-      answered.exitCode = run.exitCode;
-      answered.out = run.out;
-      answered.err = run.err;
-      return answered;
-    });
+    Request(event + " (no device call: pwmctl asks afterwards)", asked,
+            [arguments] { return AnsweredBy(program_test::Pwmctl(arguments)); });
     return;
   }
   if (!(*pwmctl)->Ended()) RC_FAIL("\"" + event + "\": pwmctl had not ended when the program waited for input again");
-  program_test::PwmctlRun run = (*pwmctl)->Wait();
-  Answered answered;
-  answered.exitCode = run.exitCode;
-  answered.out = run.out;
-  answered.err = run.err;
-  CheckRequestInsideAHandler(event, asked, answered, facts_.lastCall);
+  CheckRequestInsideAHandler(event, asked, AnsweredBy((*pwmctl)->Wait()), facts_.lastCall);
 }
 
 // As a user would: close the About box, bring the panel back (a refused

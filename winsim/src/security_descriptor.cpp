@@ -404,11 +404,6 @@ using namespace winsim::security;
 
 namespace {
 
-BOOL Fail(DWORD error) {
-  TheSystem().lastError = error;
-  return FALSE;
-}
-
 BOOL StringToDescriptor(const std::string& text, DWORD revision, PSECURITY_DESCRIPTOR* descriptor, PULONG size) {
   if (revision != SDDL_REVISION_1 || !descriptor) return Fail(ERROR_INVALID_PARAMETER);
   DWORD error = ERROR_INVALID_PARAMETER;

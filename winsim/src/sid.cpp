@@ -159,17 +159,17 @@ const char* AliasOf(const std::string& sid) {
   return nullptr;
 }
 
+BOOL Fail(DWORD error) {
+  TheSystem().lastError = error;
+  return FALSE;
+}
+
 }  // namespace winsim::security
 
 using namespace winsim;
 using namespace winsim::security;
 
 namespace {
-
-BOOL Fail(DWORD error) {
-  TheSystem().lastError = error;
-  return FALSE;
-}
 
 size_t SidSize(PSID sid) { return 8 + 4 * static_cast<size_t>(static_cast<const BYTE*>(sid)[1]); }
 
