@@ -7,6 +7,7 @@
 
 #include "controls.h"
 #include "hooks.h"
+#include "libraries.h"
 #include "menus.h"
 #include "message_queue.h"
 #include "module.h"
@@ -35,6 +36,7 @@ struct Desktop {
   SystemState system;
   ProcessTable processes;
   TaskFolder taskFolder;
+  Libraries libraries;
   Journal journal;
 };
 
@@ -68,6 +70,7 @@ NotificationArea& TheNotificationArea() { return TheDesktop().notificationArea; 
 SystemState& TheSystem() { return TheDesktop().system; }
 ProcessTable& TheProcesses() { return TheDesktop().processes; }
 TaskFolder& TheTaskFolder() { return TheDesktop().taskFolder; }
+Libraries& TheLibraries() { return TheDesktop().libraries; }
 Journal& TheJournal() { return TheDesktop().journal; }
 
 void Fatal(const std::string& what) {

@@ -19,6 +19,7 @@ struct NotificationArea;  // shell.h: the tray icons
 struct SystemState;       // system.h: metrics, cursor, last error
 struct ProcessTable;      // processes.h: processes, named objects and their handles
 struct TaskFolder;        // task_folder.h: the Task Scheduler's root folder
+struct Libraries;         // libraries.h: DLL files on the disk, and the ones loaded
 
 WindowManager& TheWindowManager();
 MessageQueue& TheMessageQueue();
@@ -31,6 +32,7 @@ NotificationArea& TheNotificationArea();
 SystemState& TheSystem();
 ProcessTable& TheProcesses();
 TaskFolder& TheTaskFolder();
+Libraries& TheLibraries();
 Journal& TheJournal();
 
 // A missing piece fails loudly instead of returning a quiet zero.

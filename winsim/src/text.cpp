@@ -17,4 +17,11 @@ std::string NarrowFromUtf16(const char16_t* text, size_t length) {
   return result;
 }
 
+std::u16string Utf16FromNarrow(const std::string& text) {
+  std::u16string result;
+  result.reserve(text.size());
+  for (char c : text) result += static_cast<char16_t>(static_cast<unsigned char>(c));
+  return result;
+}
+
 }  // namespace winsim

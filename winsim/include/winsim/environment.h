@@ -104,6 +104,15 @@ void SetElevated(DWORD process, bool elevated);
 // which would wait for ever, is a test error.
 void StopAnswering(DWORD process);
 
+// DLL files on the simulated disk (by full path): LoadLibraryExW of `path`
+// loads one, or fails with `loadError` (ERROR_BAD_EXE_FORMAT for a file that
+// is no DLL of this machine), and GetProcAddress finds its `exports`. Reset
+// takes every file away.
+void PlaceLibrary(const std::string& path, const std::vector<std::string>& exports, DWORD loadError = ERROR_SUCCESS);
+void RemoveLibrary(const std::string& path);
+// What the process last gave SetDefaultDllDirectories; 0 when it never did.
+DWORD DefaultDllDirectories();
+
 // State a test reads back.
 size_t OpenRegistryHandles();
 // Windows that exist (created and not yet destroyed), children included.
