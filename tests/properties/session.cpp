@@ -19,6 +19,7 @@ namespace user = winsim::user;
 Session::Session() {
   winsim::Reset();
   winsim::SetElevated(GetCurrentProcessId(), true);
+  program_test::PlaceBoardLibrary();
   Start("the program's first start");
 }
 

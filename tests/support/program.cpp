@@ -59,7 +59,10 @@ ProgramTest::ProgramTest() : FrameworkDesktopTest(R412_PROGRAM_RES_PATH, kProgra
 void ProgramTest::SetUp() {
   FrameworkDesktopTest::SetUp();
   winsim::SetElevated(GetCurrentProcessId(), true);
+  PlaceBoardLibrary();
 }
+
+void PlaceBoardLibrary() { winsim::PlaceLibrary(kLibraryPath, {"ZETPWMInit", "ZETPWM"}); }
 
 void RunProgram() {
   // The program's own application object is the one the entry point runs;

@@ -36,8 +36,14 @@ namespace user = winsim::user;
 // logon task names.
 constexpr char kProgramPath[] = "C:\\Program Files\\R412 PWM Control\\R412_PWM_Utility.exe";
 
-// A fresh desktop with the program's resources, and the end checks. The
-// program runs with administrator rights, as its manifest asks.
+// The board's library beside the program, with both functions, as an
+// installed copy has it.
+constexpr char kLibraryPath[] = "C:\\Program Files\\R412 PWM Control\\R412_PWM_SDK.dll";
+void PlaceBoardLibrary();
+
+// A fresh desktop with the program's resources and its board's library, and
+// the end checks. The program runs with administrator rights, as its manifest
+// asks.
 class ProgramTest : public testing_support::FrameworkDesktopTest {
  protected:
   ProgramTest();
