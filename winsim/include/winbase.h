@@ -55,6 +55,14 @@ DWORD WINAPI GetTickCount(void);
 DWORD WINAPI GetTickCount(void);
 void WINAPI Sleep(DWORD dwMilliseconds);
 
+// Ordinal comparison of UTF-16 text, as the file system compares names;
+// with bIgnoreCase, letters compare by their upper case. Lengths of -1 mean
+// up to the NUL.
+#define CSTR_LESS_THAN 1
+#define CSTR_EQUAL 2
+#define CSTR_GREATER_THAN 3
+int WINAPI CompareStringOrdinal(LPCWSTR lpString1, int cchCount1, LPCWSTR lpString2, int cchCount2, BOOL bIgnoreCase);
+
 // Named objects: a name already taken by an object of the same kind opens
 // that object (GetLastError then reports ERROR_ALREADY_EXISTS); one taken by
 // another kind fails with ERROR_INVALID_HANDLE. An object goes with its last

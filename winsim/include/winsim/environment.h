@@ -67,7 +67,7 @@ void AllowRegistryWrite(const std::string& subKey);
 
 // The registry behind the program's back, as the registry editor or another
 // program sees it: no handle is opened, no journal entry made and no fault
-// used up. Keys are paths under HKEY_CURRENT_USER.
+// used up. Keys are paths under HKEY_CURRENT_USER unless a root is given.
 struct RegistryData {
   DWORD type;
   std::vector<BYTE> data;
@@ -83,6 +83,12 @@ std::optional<RegistryData> StoredRegistryValue(const std::string& subKey, const
 // The key holds exactly `values` from now on (made when missing); none
 // deletes it, as RegDeleteKeyA would.
 void ReplaceRegistryKey(const std::string& subKey, const std::optional<std::vector<NamedRegistryData>>& values);
+// The same under another root: HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE. Keys
+// under HKEY_LOCAL_MACHINE take write access from elevated processes only.
+bool RegistryKeyExists(HKEY root, const std::string& subKey);
+std::optional<RegistryData> StoredRegistryValue(HKEY root, const std::string& subKey, const std::string& name);
+void ReplaceRegistryKey(HKEY root, const std::string& subKey,
+                        const std::optional<std::vector<NamedRegistryData>>& values);
 
 // Processes of the session. The program runs as process 1; `code` run through
 // AsProcess runs as another process: windows it creates belong to it (and
