@@ -5,8 +5,10 @@
 #   cpack --preset win32   ->  R412_PWM_Control-<version>-win32.zip
 #                              R412_PWM_Control-<version>-win32-symbols.zip
 #
-# r412_release_program(<target>) makes <target> such a program: the program
-# and pwmctl, its console companion, are.
+# r412_release_program(<target> [COMPONENT <component>]) makes <target> such
+# a program: the program and pwmctl, its console companion, are, in the
+# release's program component; pwmsetup, the installer's helper, is in the
+# installer's alone. Every debug file goes into the symbols zip.
 
 # The release's version is the version resource's (res/R412_PWM_Utility.rc);
 # pwmctl reports it too, on every preset.
@@ -34,6 +36,10 @@ find_program(R412_OBJCOPY NAMES ${TOOLCHAIN_PREFIX}-objcopy REQUIRED)
 set(R412_RELEASE_NAME R412_PWM_Control-${R412_RELEASE_VERSION}-${R412_WINDOWS_BUILD})
 
 function(r412_release_program target)
+  cmake_parse_arguments(PARSE_ARGV 1 release "" "COMPONENT" "")
+  if(NOT release_COMPONENT)
+    set(release_COMPONENT program)
+  endif()
   # Stripped after every link; the debug link names the debug file, which a
   # debugger looks for beside the program.
   set(debug_file $<TARGET_FILE_BASE_NAME:${target}>.debug)
@@ -45,7 +51,7 @@ function(r412_release_program target)
     VERBATIM)
 
   # The release: the program; its debug file in the symbols zip.
-  install(TARGETS ${target} RUNTIME DESTINATION . COMPONENT program)
+  install(TARGETS ${target} RUNTIME DESTINATION . COMPONENT ${release_COMPONENT})
   install(FILES $<TARGET_FILE_DIR:${target}>/${debug_file} DESTINATION . COMPONENT symbols)
 endfunction()
 
