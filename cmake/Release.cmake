@@ -1,9 +1,10 @@
 # The Windows program as it ships: built for size, stripped, with its debug
-# information in a file beside it, and packed by CPack into a release zip and
-# a separate symbols zip:
+# information in a file beside it, and packed by CPack into a release zip, a
+# separate symbols zip, and an installer:
 #
 #   cpack --preset win32   ->  R412_PWM_Control-<version>-win32.zip
 #                              R412_PWM_Control-<version>-win32-symbols.zip
+#                              R412_PWM_Control-<version>-win32-setup.exe
 #
 # r412_release_program(<target> [COMPONENT <component>]) makes <target> such
 # a program: the program and pwmctl, its console companion, are, in the
@@ -63,10 +64,30 @@ install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT program)
 set(CPACK_PACKAGE_NAME R412_PWM_Control)
 set(CPACK_PACKAGE_VENDOR "R412 PWM Control developers")
 set(CPACK_PACKAGE_VERSION ${R412_RELEASE_VERSION})
-set(CPACK_GENERATOR ZIP)
+set(CPACK_GENERATOR ZIP NSIS)
+# The zips: the program component (the program, pwmctl, README.txt) and the
+# symbols component, one zip each.
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL program symbols)
 set(CPACK_PACKAGE_FILE_NAME ${R412_RELEASE_NAME})
 set(CPACK_ARCHIVE_PROGRAM_FILE_NAME ${R412_RELEASE_NAME})
 set(CPACK_ARCHIVE_SYMBOLS_FILE_NAME ${R412_RELEASE_NAME}-symbols)
+
+# The installer: NSIS with the project's own script (installer/
+# NSIS.template.in, in place of CPack's template), from the program component
+# and the installer's helper; the per-generator settings are in
+# CPackProjectConfig.cmake.
+set(CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/installer ${CMAKE_MODULE_PATH})
+if(R412_WINDOWS_BUILD STREQUAL "win64")
+  set(CPACK_R412_BITS 64)
+  set(CPACK_R412_NSIS_TARGET amd64-unicode)
+  set(CPACK_R412_PROGRAM_FILES "$PROGRAMFILES64")
+else()
+  set(CPACK_R412_BITS 32)
+  set(CPACK_R412_NSIS_TARGET x86-unicode)
+  set(CPACK_R412_PROGRAM_FILES "$PROGRAMFILES")
+endif()
+set(CPACK_R412_ICON ${PROJECT_SOURCE_DIR}/res/R412_PWM_Utility.ico)
+set(CPACK_R412_SETUP_NAME ${R412_RELEASE_NAME}-setup)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/installer/CPackProjectConfig.cmake)
 include(CPack)

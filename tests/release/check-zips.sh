@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Makes the release zips with CPack, as `cpack --preset <win32|win64>` does,
-# into a folder of its own, and checks them: the program zip holds exactly
-# the program, pwmctl and README.txt, the symbols zip exactly their debug
-# files, all as built (the programs stripped, the pe checks say so), and no
-# stand-in SDK.
+# Makes the release with CPack, as `cpack --preset <win32|win64>` does, into
+# a folder of its own, and checks it: the program zip holds exactly the
+# program, pwmctl and README.txt, the symbols zip exactly their debug files
+# and the installer's helper's, all as built (the programs stripped, the pe
+# checks say so), and no stand-in SDK; beside them the installer. (What the
+# installer does, the installer's rows under Wine show.)
 #
 #   check-zips.sh <cmake> <cpack> <build dir> <work dir> <release name> <program> <pwmctl>
 set -euo pipefail
@@ -24,7 +25,7 @@ mkdir -p "$work"
   exit 1
 }
 
-made=$(find "$work" -maxdepth 1 -name '*.zip' -printf '%f\n' | sort | xargs)
+made=$(find "$work" -maxdepth 1 -type f \( -name '*.zip' -o -name '*.exe' \) -printf '%f\n' | sort | xargs)
 problems=()
 check_zip() {
   local zip=$1 expected=$2 listing
@@ -40,8 +41,13 @@ check_zip() {
 }
 
 check_zip "$name.zip" "R412_PWM_Utility.exe README.txt pwmctl.exe"
-check_zip "$name-symbols.zip" "R412_PWM_Utility.debug pwmctl.debug"
-[ "$made" = "$name-symbols.zip $name.zip" ] || problems+=("CPack made '$made'")
+check_zip "$name-symbols.zip" "R412_PWM_Utility.debug pwmctl.debug pwmsetup.debug"
+[ "$made" = "$name-setup.exe $name-symbols.zip $name.zip" ] || problems+=("CPack made '$made'")
+if [ -f "$work/$name-setup.exe" ]; then
+  echo "$name-setup.exe: $(stat -c %s "$work/$name-setup.exe") bytes"
+  # NSIS's header and the version resource the script gives it.
+  grep -aq 'Nullsoft' "$work/$name-setup.exe" || problems+=("$name-setup.exe is no NSIS installer")
+fi
 
 unpacked=$work/$name
 symbols=$work/$name-symbols
@@ -65,4 +71,4 @@ if [ ${#problems[@]} -gt 0 ]; then
   printf 'FAIL %s\n' "${problems[@]}"
   exit 1
 fi
-echo "ok: $name.zip and $name-symbols.zip"
+echo "ok: $name.zip, $name-symbols.zip and $name-setup.exe"
