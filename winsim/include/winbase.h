@@ -3,6 +3,7 @@
 #pragma once
 
 #include "windef.h"
+#include "winnt.h"
 
 extern "C" {
 
@@ -18,7 +19,6 @@ typedef struct _SECURITY_ATTRIBUTES {
 #define WAIT_FAILED 0xFFFFFFFF
 
 // Access rights of events and mutexes.
-#define SYNCHRONIZE 0x00100000L
 #define EVENT_MODIFY_STATE 0x0002
 #define EVENT_ALL_ACCESS 0x001F0003
 #define MUTEX_ALL_ACCESS 0x001F0001

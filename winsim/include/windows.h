@@ -4,6 +4,8 @@
 
 #include "windef.h"
 #include "winerror.h"
+#include "winnt.h"
 #include "winbase.h"
+#include "securitybaseapi.h"
 #include "winuser.h"
 #include "winreg.h"

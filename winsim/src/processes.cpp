@@ -24,23 +24,6 @@ void Record(const char* call, std::vector<std::string> arguments, const std::str
 
 std::string Ordinal(HANDLE handle) { return "#" + std::to_string(TheProcesses().handles.at(handle).ordinal); }
 
-// A new handle on `object` for the current process.
-HANDLE OpenHandle(const std::shared_ptr<KernelObject>& object) {
-  ProcessTable& table = TheProcesses();
-  auto handle = reinterpret_cast<HANDLE>(table.nextHandle);
-  table.nextHandle += 4;
-  ++object->handles;
-  table.handles[handle] = KernelHandle{object, table.current, table.nextOrdinal++};
-  return handle;
-}
-
-// The current process's handle, or null.
-KernelHandle* HandleOf(HANDLE handle) {
-  ProcessTable& table = TheProcesses();
-  auto it = table.handles.find(handle);
-  return it == table.handles.end() || it->second.process != table.current ? nullptr : &it->second;
-}
-
 HANDLE Failed(const char* call, const std::string& name, DWORD error) {
   TheSystem().lastError = error;
   Record(call, {name, "-"}, std::to_string(error));
@@ -89,24 +72,56 @@ BOOL SetState(const char* call, HANDLE hEvent, bool signalled) {
 
 }  // namespace
 
+HANDLE OpenHandle(const std::shared_ptr<KernelObject>& object) {
+  ProcessTable& table = TheProcesses();
+  auto handle = reinterpret_cast<HANDLE>(table.nextHandle);
+  table.nextHandle += 4;
+  ++object->handles;
+  table.handles[handle] = KernelHandle{object, table.current, table.nextOrdinal++};
+  return handle;
+}
+
+KernelHandle* HandleOf(HANDLE handle) {
+  ProcessTable& table = TheProcesses();
+  auto it = table.handles.find(handle);
+  return it == table.handles.end() || it->second.process != table.current ? nullptr : &it->second;
+}
+
 ProcessScope::ProcessScope(DWORD process) : saved_(TheProcesses().current) { TheProcesses().current = process; }
 ProcessScope::~ProcessScope() { TheProcesses().current = saved_; }
 
-// A process runs with the rights of the process that starts it.
+// A process runs with the rights and as the user of the process that starts it.
 DWORD NewProcess() {
   ProcessTable& table = TheProcesses();
   DWORD process = table.next++;
   if (IsElevated(table.current)) table.elevated.insert(process);
+  table.identities[process] = IdentityOf(table.current);
   return process;
 }
 
 void SetElevated(DWORD process, bool elevated) {
+  ProcessTable& table = TheProcesses();
   if (elevated) {
-    TheProcesses().elevated.insert(process);
+    table.elevated.insert(process);
   } else {
-    TheProcesses().elevated.erase(process);
+    table.elevated.erase(process);
+  }
+  ProcessIdentity identity = IdentityOf(process);
+  if (identity.integrity == (elevated ? SECURITY_MANDATORY_MEDIUM_RID : SECURITY_MANDATORY_HIGH_RID)) {
+    identity.integrity = elevated ? SECURITY_MANDATORY_HIGH_RID : SECURITY_MANDATORY_MEDIUM_RID;
+    table.identities[process] = identity;
   }
 }
+
+ProcessIdentity IdentityOf(DWORD process) {
+  const ProcessTable& table = TheProcesses();
+  auto found = table.identities.find(process);
+  return found == table.identities.end() ? ProcessIdentity{} : found->second;
+}
+
+void SetIdentity(DWORD process, const ProcessIdentity& identity) { TheProcesses().identities[process] = identity; }
+
+bool ProcessExists(DWORD process) { return process >= 1 && process < TheProcesses().next; }
 
 bool IsElevated(DWORD process) { return TheProcesses().elevated.count(process) != 0; }
 
@@ -183,6 +198,7 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
 
 BOOL WINAPI CloseHandle(HANDLE hObject) {
   ProcessTable& table = TheProcesses();
+  if (hObject == GetCurrentProcess()) return TRUE;
   KernelHandle* handle = HandleOf(hObject);
   if (!handle) {
     TheSystem().lastError = ERROR_INVALID_HANDLE;
@@ -190,7 +206,10 @@ BOOL WINAPI CloseHandle(HANDLE hObject) {
     return FALSE;
   }
   std::shared_ptr<KernelObject> object = handle->object;
-  Record("CloseHandle", {Ordinal(hObject)}, "1");
+  // Process and token handles are the program's own business; the journal
+  // keeps what it does with objects another process can see.
+  bool shared = object->type == KernelObject::Type::Event || object->type == KernelObject::Type::Mutex;
+  if (shared) Record("CloseHandle", {Ordinal(hObject)}, "1");
   table.handles.erase(hObject);
   if (--object->handles == 0 && !object->name.empty()) table.namedObjects.erase(Upper(object->name));
   return TRUE;

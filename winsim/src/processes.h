@@ -11,15 +11,18 @@
 #include <windows.h>
 
 #include "desktop.h"
+#include "winsim/environment.h"
 
 namespace winsim {
 
 // An event or a mutex; a named one is found by its name while a handle is
 // open on it.
+// A process or a process's token, opened by a handle, names the process.
 struct KernelObject {
-  enum class Type { Event, Mutex };
+  enum class Type { Event, Mutex, Process, Token };
   Type type = Type::Event;
-  std::string name;  // as created, for the journal; empty when unnamed
+  DWORD process = 0;  // for Process and Token
+  std::string name;   // as created, for the journal; empty when unnamed
   bool manualReset = true;
   bool signalled = false;
   int handles = 0;
@@ -40,9 +43,18 @@ struct ProcessTable {
   std::map<HANDLE, KernelHandle> handles;
   uintptr_t nextHandle = 0x70010;
   int nextOrdinal = 1;
-  std::set<DWORD> elevated;      // processes that run with administrator rights
-  std::set<DWORD> notAnswering;  // processes whose thread takes no sent message
+  std::set<DWORD> elevated;                     // processes that run with administrator rights
+  std::set<DWORD> notAnswering;                 // processes whose thread takes no sent message
+  std::map<DWORD, ProcessIdentity> identities;  // every process made so far
 };
+
+// Whether the process has been made (and so may be opened).
+bool ProcessExists(DWORD process);
+
+// A new handle on `object` for the current process.
+HANDLE OpenHandle(const std::shared_ptr<KernelObject>& object);
+// The current process's handle, or null.
+KernelHandle* HandleOf(HANDLE handle);
 
 bool IsElevated(DWORD process);
 bool Answers(DWORD process);

@@ -17,6 +17,12 @@ std::string NarrowFromUtf16(const char16_t* text, size_t length) {
   return result;
 }
 
+std::string NarrowFromUtf16(const char16_t* text) {
+  size_t length = 0;
+  while (text && text[length]) ++length;
+  return NarrowFromUtf16(text, length);
+}
+
 std::u16string Utf16FromNarrow(const std::string& text) {
   std::u16string result;
   result.reserve(text.size());

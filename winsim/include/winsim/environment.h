@@ -110,6 +110,27 @@ void SetElevated(DWORD process, bool elevated);
 // which would wait for ever, is a test error.
 void StopAnswering(DWORD process);
 
+// Who a process is: its token's user, session, integrity level and whether
+// it runs in an AppContainer. The desktop's user in session 1 at medium
+// integrity until a test says otherwise; high integrity while the process is
+// elevated (SetElevated moves it between medium and high). A new process
+// takes the identity of the process that makes it.
+constexpr char kDesktopUser[] = "S-1-5-21-2177319407-3581561834-2146710553-1001";
+struct ProcessIdentity {
+  std::string user = kDesktopUser;  // the account's security identifier
+  DWORD session = 1;                // the Windows session
+  DWORD integrity = 0x2000;         // SECURITY_MANDATORY_*_RID
+  bool appContainer = false;
+};
+ProcessIdentity IdentityOf(DWORD process);
+void SetIdentity(DWORD process, const ProcessIdentity& identity);
+
+// The access check winsim makes when `process` opens an object that carries
+// `descriptor` (either layout) asking for `desired`, generic rights mapped by
+// `mapping`: for tests of the check itself; the objects that carry
+// descriptors make it on every open. False for a malformed descriptor.
+bool AccessCheckAllows(const void* descriptor, DWORD process, ACCESS_MASK desired, const GENERIC_MAPPING& mapping);
+
 // DLL files on the simulated disk (by full path): LoadLibraryExW of `path`
 // loads one, or fails with `loadError` (ERROR_BAD_EXE_FORMAT for a file that
 // is no DLL of this machine), and GetProcAddress finds its `exports`. Reset
@@ -125,7 +146,8 @@ size_t OpenRegistryHandles();
 size_t LiveWindows();
 // Menus that exist (loaded or created and not yet destroyed), popups included.
 size_t LiveMenus();
-// Event and mutex handles the process holds (0: every process).
+// Kernel handles the process holds (0: every process): events, mutexes,
+// processes and tokens.
 size_t OpenKernelHandles(DWORD process = 0);
 // Whether the window let `message` past the message filter
 // (ChangeWindowMessageFilterEx, MSGFLT_ALLOW).
