@@ -5,6 +5,7 @@
 #   cpack --preset win32   ->  R412_PWM_Control-<version>-win32.zip
 #                              R412_PWM_Control-<version>-win32-symbols.zip
 #                              R412_PWM_Control-<version>-win32-setup.exe
+#                              R412_PWM_Control-<version>-win32-winget/ (its winget manifests)
 #
 # r412_release_program(<target> [COMPONENT <component>]) makes <target> such
 # a program: the program and pwmctl, its console companion, are, in the
@@ -88,6 +89,9 @@ else()
   set(CPACK_R412_PROGRAM_FILES "$PROGRAMFILES")
 endif()
 set(CPACK_R412_ICON ${PROJECT_SOURCE_DIR}/res/R412_PWM_Utility.ico)
+set(CPACK_R412_RELEASE_NAME ${R412_RELEASE_NAME})
 set(CPACK_R412_SETUP_NAME ${R412_RELEASE_NAME}-setup)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/installer/CPackProjectConfig.cmake)
+# Beside the installer, the winget manifest set of this build.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/installer/winget.cmake)
 include(CPack)
