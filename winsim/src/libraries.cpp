@@ -66,8 +66,7 @@ BOOL WINAPI SetDefaultDllDirectories(DWORD DirectoryFlags) {
 // Only full paths: a bare name would be searched for, which the simulated
 // disk does not model.
 HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
-  std::string path =
-      lpLibFileName ? NarrowFromUtf16(lpLibFileName, std::char_traits<char16_t>::length(lpLibFileName)) : std::string();
+  std::string path = NarrowFromUtf16(lpLibFileName);
   auto fail = [&](DWORD error) -> HMODULE {
     Record("LoadLibraryExW", {path, Hex(dwFlags)}, std::to_string(error));
     SetLastError(error);

@@ -257,7 +257,7 @@ LRESULT WINAPI SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
   if (hWnd != HWND_BROADCAST || Msg != WM_SETTINGCHANGE)
     Fatal("SendMessageTimeoutW other than a WM_SETTINGCHANGE broadcast");
   const auto* wide = reinterpret_cast<LPCWSTR>(lParam);
-  std::string text = wide ? NarrowFromUtf16(wide, std::char_traits<char16_t>::length(wide)) : "";
+  std::string text = NarrowFromUtf16(wide);
   return Broadcast(Msg, wParam, text, fuFlags, uTimeout, lpdwResult);
 }
 

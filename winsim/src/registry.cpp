@@ -197,9 +197,7 @@ LSTATUS SetValue(const char* call, HKEY hKey, const std::string& name, const Reg
 }
 
 // Value names of the wide functions; the registry keeps names as ANSI text.
-std::string NarrowName(LPCWSTR name) {
-  return name ? NarrowFromUtf16(name, std::char_traits<char16_t>::length(name)) : std::string();
-}
+std::string NarrowName(LPCWSTR name) { return NarrowFromUtf16(name); }
 
 }  // namespace
 
