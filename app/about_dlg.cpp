@@ -9,10 +9,10 @@ END_MESSAGE_MAP()
 
 CAboutDlg::CAboutDlg() : CTrayDialog(IDD_ABOUTBOX) {}
 
-// The box carries the program's icon in its title bar and in Alt+Tab, as the
-// panel does.
+// The box carries the program's icons in its title bar and in Alt+Tab: the
+// panel's, its owner's.
 BOOL CAboutDlg::OnInitDialog() {
   CTrayDialog::OnInitDialog();
-  ShowProgramIcon(m_hWnd);
+  ShowOwnersIcons(m_hWnd);
   return TRUE;
 }

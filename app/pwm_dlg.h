@@ -9,6 +9,7 @@
 #include <ddx.h>
 #include <tray_dialog.h>
 
+#include "program_icons.h"
 #include "resource.h"
 
 class C_PWM_SampleDlg : public CTrayDialog {
@@ -49,6 +50,7 @@ class C_PWM_SampleDlg : public CTrayDialog {
   CString m_strFreq;            // exchanged with the custom-frequency box
   CString m_strFreqText;        // written into the box with SetWindowText
   bool m_bStartupOver = false;  // from then on pwmctl's requests are taken
+  ProgramIcons m_icons;         // loaded at start-up, and again for a new icon size
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -106,6 +108,12 @@ class C_PWM_SampleDlg : public CTrayDialog {
   // Ends the program as Escape on the shown panel does: no device call, no
   // save; the window takes its tray icon with it.
   void EndProgram();
+
+  // A new display scale.
+  void OnSettingChange(UINT uFlags, LPCSTR lpszSection);
+  LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
+  void FollowIconSizes();
 
   // "Start with Windows".
   void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);

@@ -13,7 +13,8 @@
 BOOL C_PWM_SampleDlg::OnInitDialog() {
   CTrayDialog::OnInitDialog();
   AddAboutItem();
-  ShowProgramIcon(m_hWnd);
+  m_icons = ProgramIcons::AtDisplaySizes();
+  ShowProgramIcons(m_hWnd, m_icons);
   // The program runs with administrator rights and pwmctl does not: without
   // this, the system would keep pwmctl's requests from the panel.
   ::ChangeWindowMessageFilterEx(m_hWnd, WM_COPYDATA, MSGFLT_ALLOW, nullptr);
@@ -24,7 +25,7 @@ BOOL C_PWM_SampleDlg::OnInitDialog() {
 
   // The tray's icon is the small one of the display's scale; the tip gets its
   // second line, the board's setting, with the first device call.
-  SetTrayIcon(LoadProgramIcon(IDR_MAINFRAME, IconSize::Small));
+  SetTrayIcon(m_icons.Tray(TRUE));
   SetTrayTip(kTrayTitle);
   SetTrayMenu(IDR_TRAY_MENU);
 

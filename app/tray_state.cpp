@@ -1,6 +1,5 @@
 // What the tray shows of the board: under the program's name, the tip gives
 // the setting the board was last sent, and the icon whether its output is on.
-#include "program_icons.h"
 #include "pwm_dlg.h"
 
 CString C_PWM_SampleDlg::DeviceStateText(int port, BOOL enable, int freq, int duty) {
@@ -9,8 +8,10 @@ CString C_PWM_SampleDlg::DeviceStateText(int port, BOOL enable, int freq, int du
   return text;
 }
 
-// At most 15 + 3 * 11 + 18 = 66 characters: the tip always fits the record's 127.
+// At most 15 + 3 * 11 + 18 = 66 characters: the tip always fits the record's
+// 127. The icons are the ones loaded at start-up; the shell hears of the
+// change once the program is about to wait for input.
 void C_PWM_SampleDlg::ShowStateInTray() {
   CString tip = CString(kTrayTitle) + "\n" + DeviceStateText(m_nPort, m_bEnable, m_nAppliedFreq, m_nDuty);
-  ModifyTrayIcon(LoadProgramIcon(m_bEnable ? IDR_MAINFRAME : IDI_PWM_OFF, IconSize::Small), tip);
+  ModifyTrayIcon(m_icons.Tray(m_bEnable), tip);
 }

@@ -82,6 +82,7 @@ int CDialog::RunModalLoop() {
         showOnIdle = false;
       }
       AfxDeleteTempMap();
+      KickIdle();
       idle = false;
     }
     do {
@@ -99,6 +100,10 @@ int CDialog::RunModalLoop() {
     } while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
   }
 }
+
+// The loop is about to wait for input: the dialog brings what it shows up to
+// date first, once for everything handled since it last waited.
+void CDialog::KickIdle() { SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, 0); }
 
 void CDialog::EndDialog(int nResult) {
   m_nModalResult = nResult;

@@ -8,6 +8,10 @@
 
 class CDataExchange;
 
+// Sent by the modal loop to its dialog each time the queue has run dry and
+// the loop is about to wait for input (wParam MSGF_DIALOGBOX).
+constexpr UINT WM_KICKIDLE = 0x036A;
+
 class CDialog : public CWnd {
  public:
   explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
@@ -43,6 +47,7 @@ class CDialog : public CWnd {
 
  private:
   int RunModalLoop();
+  void KickIdle();
 
   int m_nModalResult = -1;
   bool m_continueModal = false;

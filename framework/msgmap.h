@@ -111,6 +111,26 @@ bool Timer(CCmdTarget* t, WPARAM wParam, LPARAM, LRESULT* r) {
   return true;
 }
 
+// void OnEnable(BOOL bEnable)
+template <auto F>
+bool Enable(CCmdTarget* t, WPARAM wParam, LPARAM, LRESULT* r) {
+  (Target<F>(t)->*F)(static_cast<BOOL>(wParam));
+  *r = 0;
+  return true;
+}
+
+// void OnSettingChange(UINT uFlags, LPCSTR lpszSection)
+template <auto F>
+bool SettingChange(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
+  (Target<F>(t)->*F)(static_cast<UINT>(wParam), reinterpret_cast<LPCSTR>(lParam));
+  *r = 0;
+  return true;
+}
+
+// void OnEnterIdle(UINT nWhy, CWnd* pWho); defined in wnd.h
+template <auto F>
+bool EnterIdle(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
+
 // void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar); defined in wnd.h
 template <auto F>
 bool HScroll(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
@@ -160,6 +180,9 @@ bool InitMenuPopup(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
 #define ON_WM_INITMENUPOPUP() {WM_INITMENUPOPUP, 0, 0, 0, &afx::InitMenuPopup<&ThisClass::OnInitMenuPopup>},
 #define ON_WM_POWERBROADCAST() {WM_POWERBROADCAST, 0, 0, 0, &afx::PowerBroadcast<&ThisClass::OnPowerBroadcast>},
 #define ON_WM_COPYDATA() {WM_COPYDATA, 0, 0, 0, &afx::CopyData<&ThisClass::OnCopyData>},
+#define ON_WM_ENABLE() {WM_ENABLE, 0, 0, 0, &afx::Enable<&ThisClass::OnEnable>},
+#define ON_WM_ENTERIDLE() {WM_ENTERIDLE, 0, 0, 0, &afx::EnterIdle<&ThisClass::OnEnterIdle>},
+#define ON_WM_SETTINGCHANGE() {WM_SETTINGCHANGE, 0, 0, 0, &afx::SettingChange<&ThisClass::OnSettingChange>},
 
 // A message by number: LRESULT handler(WPARAM, LPARAM).
 #define ON_MESSAGE(message, memberFxn) {static_cast<UINT>(message), 0, 0, 0, &afx::Message<memberFxn>},

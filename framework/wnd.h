@@ -74,6 +74,9 @@ class CWnd : public CCmdTarget {
   BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
   void OnTimer(UINT_PTR nIDEvent);
   void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+  void OnEnable(BOOL bEnable);
+  void OnEnterIdle(UINT nWhy, CWnd* pWho);
+  void OnSettingChange(UINT uFlags, LPCSTR lpszSection);
 
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
@@ -119,6 +122,14 @@ bool afx::CopyData(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
 template <auto F>
 bool afx::InitMenuPopup(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
   (Target<F>(t)->*F)(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(lParam), HIWORD(lParam));
+  *r = 0;
+  return true;
+}
+
+// The window that went idle is lParam: a menu's window or a dialog.
+template <auto F>
+bool afx::EnterIdle(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r) {
+  (Target<F>(t)->*F)(static_cast<UINT>(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
   *r = 0;
   return true;
 }

@@ -1,5 +1,7 @@
 #include "setup_commands.h"
 
+#include <logon_task.h>
+
 #include "running_copy.h"
 #include "system_path.h"
 
@@ -45,6 +47,7 @@ SetupRun RunSetupCommand(const std::vector<std::string>& arguments) {
   if (arguments.size() != 1) return {kSetupUsage, 0};
   const std::string& command = arguments[0];
   if (command == "close") return Close();
+  if (command == "tasks-remove") return {SUCCEEDED(RemoveEveryLogonTask()) ? kSetupDone : kSetupTasksFailed, 0};
   WideText folder = OwnFolder();
   if (folder.empty()) return {kSetupPathFailed, 0};
   if (command == "path-add") return PathExit(AddToSystemPath(folder));

@@ -7,6 +7,8 @@
 //   pwmsetup close        asks the copy running in this session to end
 //   pwmsetup path-add     adds the install folder to the system PATH
 //   pwmsetup path-remove  takes it out again
+//   pwmsetup tasks-remove removes every user's Start with Windows (the
+//                         program's Task Scheduler folder with its tasks)
 #pragma once
 
 #include <windows.h>
@@ -25,6 +27,7 @@ enum SetupExit : int {
   kSetupPathNotAllowed = 6,  // `path-*`: the system PATH refused writing (not elevated)
   kSetupPathNotAString = 7,  // `path-*`: the PATH value is no string; left as it is
   kSetupPathFailed = 8,      // `path-*`: the registry refused otherwise
+  kSetupTasksFailed = 9,     // `tasks-remove`: the Task Scheduler refused, or does not run
 };
 
 struct SetupRun {

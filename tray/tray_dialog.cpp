@@ -15,6 +15,9 @@ ON_WM_SYSCOMMAND()
 ON_MESSAGE(WM_TRAYNOTIFY, &CTrayDialog::OnTrayNotify)
 ON_REGISTERED_MESSAGE(CTrayDialog::WM_TASKBARCREATED, &CTrayDialog::OnTaskbarCreated)
 ON_WM_TIMER()
+ON_MESSAGE(WM_KICKIDLE, &CTrayDialog::OnKickIdle)
+ON_WM_ENTERIDLE()
+ON_WM_ENABLE()
 END_MESSAGE_MAP()
 
 // The tray dialog never gives the framework a parent: a dialog that hides
@@ -45,12 +48,69 @@ void CTrayDialog::SetTrayTip(const char* text) {
   m_nid.uFlags |= NIF_TIP;
 }
 
-// The shell's answer is not needed: an icon the shell has lost comes back
-// from the record when the taskbar restarts.
+// A burst of changes (a key held down, a handler that sends twice, a script's
+// requests) costs one shell call. The first change since the shell was last
+// told posts an empty message: a change made while the loop waits inside
+// GetMessage (a message sent from another thread or process, such as the
+// power manager's) wakes it, so that it goes idle again.
 void CTrayDialog::ModifyTrayIcon(HICON icon, const char* tip) {
   SetTrayIcon(icon);
   SetTrayTip(tip);
-  if (m_bInTray) Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+  if (!m_bInTray || TrayShowsRecord()) return;
+  // A box over the window (the About box, a message) runs its own loop, and
+  // a message box's does not say when it waits: the shell follows at once.
+  if (!IsWindowEnabled()) {
+    UpdateTrayIcon();
+    return;
+  }
+  if (m_bTrayPending) return;
+  m_bTrayPending = TRUE;
+  PostMessage(WM_NULL, 0, 0);
+}
+
+// The shell's answer is not needed: an icon the shell has lost comes back
+// from the record when the taskbar restarts. A change the shell refuses is
+// tried again with the next change or add, not at every idle: a shell that
+// is gone would get a call whenever the program waits.
+void CTrayDialog::UpdateTrayIcon() {
+  m_bTrayPending = FALSE;
+  if (m_bInTray && !TrayShowsRecord()) TellShell(NIM_MODIFY);
+}
+
+// A call that hands the shell the record (NIM_ADD, NIM_MODIFY); once the
+// shell takes it, it shows the icon and tip the record held. While the call
+// waits on the shell, a message sent to the program may change the record:
+// that change is due at the next idle.
+BOOL CTrayDialog::TellShell(DWORD message) {
+  HICON icon = m_nid.hIcon;
+  char tip[sizeof m_nid.szTip];
+  std::memcpy(tip, m_nid.szTip, sizeof tip);
+  if (!Shell_NotifyIconA(message, &m_nid)) return FALSE;
+  m_hShownIcon = icon;
+  std::memcpy(m_szShownTip, tip, sizeof m_szShownTip);
+  return TRUE;
+}
+
+bool CTrayDialog::TrayShowsRecord() const {
+  return m_hShownIcon == m_nid.hIcon && std::strncmp(m_szShownTip, m_nid.szTip, sizeof m_szShownTip) == 0;
+}
+
+// The program is about to wait for input: in its own loop (WM_KICKIDLE), or
+// in a popup menu's or a dialog's that the window owns (WM_ENTERIDLE). A
+// box about to open over the window disables it first (WM_ENABLE).
+LRESULT CTrayDialog::OnKickIdle(WPARAM, LPARAM) {
+  if (m_bTrayPending) UpdateTrayIcon();
+  return 0;
+}
+
+void CTrayDialog::OnEnterIdle(UINT nWhy, CWnd* pWho) {
+  CDialog::OnEnterIdle(nWhy, pWho);
+  if (m_bTrayPending) UpdateTrayIcon();
+}
+
+void CTrayDialog::OnEnable(BOOL bEnable) {
+  CDialog::OnEnable(bEnable);
+  if (!bEnable && m_bTrayPending) UpdateTrayIcon();
 }
 
 BOOL CTrayDialog::SetTrayMenu(UINT nIDMenu) {
@@ -101,10 +161,12 @@ void CTrayDialog::OnSysCommand(UINT nID, LPARAM lParam) {
 // NIM_ADD; when the shell refuses it, NIM_MODIFY tells whether the icon is
 // there all the same: a taskbar re-created for a new display scale keeps its
 // icons and refuses a second add, and an add that timed out may have been
-// made. Either way the shell shows the icon with the record's tip and image.
+// made. Either way the shell shows the icon with the record's tip and image,
+// the current ones: no change is left due.
 BOOL CTrayDialog::AddTrayIcon() {
-  if (Shell_NotifyIconA(NIM_ADD, &m_nid)) return TRUE;
-  return Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+  m_bTrayPending = FALSE;
+  if (TellShell(NIM_ADD)) return TRUE;
+  return TellShell(NIM_MODIFY);
 }
 
 void CTrayDialog::EnterTray() {

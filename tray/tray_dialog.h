@@ -4,7 +4,8 @@
 // operations. While it is hidden it takes no keys; when the shell restarts,
 // it puts its icon back. A move into the tray that the shell refuses (no
 // taskbar yet, early in a logon) is tried again until the taskbar takes the
-// icon, unless the user takes to the window meanwhile.
+// icon, unless the user takes to the window meanwhile. Changes of the icon
+// and the tip reach the shell once the program is about to wait for input.
 #pragma once
 
 #include <windows.h>
@@ -28,9 +29,11 @@ class CTrayDialog : public CDialog {
   void SetTrayIcon(HICON icon);
   void SetTrayTip(const char* text);
   BOOL SetTrayMenu(UINT nIDMenu);
-  // Changes the icon and the tip the tray shows, at any time: in the record,
-  // which the next add takes, and, while the icon is in the tray, in the
-  // shell's icon at once (NIM_MODIFY). A null icon or tip leaves that part as
+  // Changes the icon and the tip the tray shows, at any time. The record,
+  // which the next add takes, changes at once. While the icon is in the tray
+  // the shell's icon follows (NIM_MODIFY) when the program is about to wait
+  // for input: once for any number of changes before that, and not at all
+  // when the shell shows them already. A null icon or tip leaves that part as
   // it was.
   void ModifyTrayIcon(HICON icon, const char* tip);
 
@@ -70,15 +73,26 @@ class CTrayDialog : public CDialog {
   LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
   LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
   void OnTimer(UINT_PTR nIDEvent);
+  LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
+  void OnEnterIdle(UINT nWhy, CWnd* pWho);
+  void OnEnable(BOOL bEnable);
 
   DECLARE_MESSAGE_MAP()
 
  private:
   BOOL AddTrayIcon();
+  BOOL TellShell(DWORD message);
+  void UpdateTrayIcon();
+  bool TrayShowsRecord() const;
   void EnterTray();
   void RetryTray();
   void StopRetryingTray();
 
   BOOL m_bTrayRetry = FALSE;     // a refused move into the tray is tried again
   DWORD m_dwTrayRetryUntil = 0;  // the timer's minute ends (GetTickCount)
+  // What the shell was last given of the record (by an add or a change that
+  // it took), and whether a change of the record is due at the next idle.
+  HICON m_hShownIcon = nullptr;
+  char m_szShownTip[sizeof m_nid.szTip] = "";
+  BOOL m_bTrayPending = FALSE;
 };

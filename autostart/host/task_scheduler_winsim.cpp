@@ -1,44 +1,45 @@
-// On the host the Task Scheduler is winsim's task folder; the program is the
-// module winsim loaded, and the user one of the simulated desktop.
+// On the host the Task Scheduler is winsim's; the program is the module
+// winsim loaded.
 #include <windows.h>
 
-#include "logon_task.h"
 #include "task_scheduler.h"
 #include "winsim/tasks.h"
 
 namespace {
 
-// What the system reports as the program of a definition: the first Exec
-// action's command.
-std::string CommandIn(const std::string& xml) {
-  const std::string open = "<Command>", close = "</Command>";
-  size_t start = xml.find(open);
-  if (start == std::string::npos) return {};
-  start += open.size();
-  size_t end = xml.find(close, start);
-  if (end == std::string::npos) return {};
-  return XmlUnescaped(xml.substr(start, end - start));
+ScheduledTask Reported(const winsim::tasks::RegisteredTask& task) {
+  return {task.name, task.command, task.user, task.enabled};
 }
 
 }  // namespace
 
-HRESULT FindScheduledTask(const std::string& name, std::string& command) {
-  std::string xml;
-  HRESULT result = winsim::tasks::GetTask(name, xml);
-  command = result == S_OK ? CommandIn(xml) : std::string();
+HRESULT FindScheduledTask(const std::string& folder, const std::string& name, ScheduledTask& task) {
+  winsim::tasks::RegisteredTask registered;
+  HRESULT result = winsim::tasks::GetTask(folder, name, registered);
+  task = result == S_OK ? Reported(registered) : ScheduledTask{};
   return result;
 }
 
-HRESULT RegisterScheduledTask(const std::string& name, const std::string& xml) {
-  return winsim::tasks::RegisterTask(name, xml);
+HRESULT ListScheduledTasks(const std::string& folder, std::vector<ScheduledTask>& tasks) {
+  std::vector<winsim::tasks::RegisteredTask> registered;
+  HRESULT result = winsim::tasks::GetTasks(folder, registered);
+  tasks.clear();
+  for (const auto& task : registered) tasks.push_back(Reported(task));
+  return result;
 }
 
-HRESULT DeleteScheduledTask(const std::string& name) { return winsim::tasks::DeleteTask(name); }
+HRESULT RegisterScheduledTask(const std::string& folder, const std::string& name, const std::string& xml) {
+  return winsim::tasks::RegisterTask(folder, name, xml);
+}
+
+HRESULT DeleteScheduledTask(const std::string& folder, const std::string& name) {
+  return winsim::tasks::DeleteTask(folder, name);
+}
+
+HRESULT DeleteTaskFolder(const std::string& folder) { return winsim::tasks::DeleteFolder(folder); }
 
 std::string RunningProgramPath() {
   char path[MAX_PATH] = "";
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   return path;
 }
-
-std::string CurrentUserName() { return winsim::tasks::kUser; }

@@ -11,6 +11,7 @@
 #include "program.h"
 #include "pwm_app.h"
 #include "winsim/environment.h"
+#include "winsim/files.h"
 
 namespace program_test {
 namespace {
@@ -49,6 +50,7 @@ struct File {
   std::string path;
   std::vector<std::string> exports;
   DWORD loadError;
+  bool library = true;  // false: a file that holds no DLL at all
 };
 
 struct LibraryCase {
@@ -77,6 +79,11 @@ const LibraryCase kCases[] = {
      {kSystem32Only, kClaimed, Load("193"),
       Message(MessageSaying("The R412_PWM_SDK.dll there is not a library for 64-bit Windows programs.")), kLetGo},
      ERROR_BAD_EXE_FORMAT},
+    {"AFileThatIsNoLibrary",
+     {{kLibraryPath, {}, ERROR_SUCCESS, false}},
+     {kSystem32Only, kClaimed, Load("193"),
+      Message(MessageSaying("The R412_PWM_SDK.dll there is not a library for 64-bit Windows programs.")), kLetGo},
+     ERROR_BAD_EXE_FORMAT},
     {"ALibraryWithoutZETPWM",
      {{kLibraryPath, {"ZETPWMInit", "ZETPWMOpen"}, ERROR_SUCCESS}},
      {kSystem32Only, kClaimed, Load("0"), Function("ZETPWMInit", true), Function("ZETPWM", false),
@@ -102,8 +109,14 @@ class BoardLibraryTest : public ProgramTest, public ::testing::WithParamInterfac
 
 TEST_P(BoardLibraryTest, WithoutAUsableLibraryTheProgramSaysSoAndEndsBeforeTouchingAnything) {
   const LibraryCase& c = GetParam();
-  winsim::RemoveLibrary(kLibraryPath);
-  for (const File& file : c.files) winsim::PlaceLibrary(file.path, file.exports, file.loadError);
+  winsim::files::Remove(kLibraryPath);
+  for (const File& file : c.files) {
+    if (file.library) {
+      winsim::PlaceLibrary(file.path, file.exports, file.loadError);
+    } else {
+      winsim::files::SetFile(file.path, "");
+    }
+  }
   int exitCode = AfxWinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOW);
   EXPECT_EQ(c.exitCode, exitCode);
   // The whole journal: no registry, tray, window or board.

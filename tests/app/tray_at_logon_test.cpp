@@ -15,8 +15,10 @@
 namespace program_test {
 namespace {
 
-void RetryPasses() { winsim::PassTime(CTrayDialog::kTrayRetryMilliseconds); }
-void MinutePasses() { winsim::PassTime(CTrayDialog::kTrayRetryForMilliseconds); }
+// The README's promise: a try every 3 s, for a minute.
+Step SecondsPass(DWORD seconds) {
+  return [seconds] { winsim::PassTime(seconds * 1000); };
+}
 void ShellReady() { winsim::SetShellReady(true); }
 void ShellStarts() { user::ShellStarts(); }
 void UserTakesToThePanel() { user::PressKeys({VK_TAB}); }
@@ -39,21 +41,21 @@ void PrintTo(const LogonRow& row, std::ostream* out) { *out << row.name; }
 
 const LogonRow kLogons[] = {
     {"no taskbar: the panel stays shown",
-     {RetryPasses, RetryPasses},
+     {SecondsPass(3), SecondsPass(3)},
      {kNotAdded, kNotModified, kNotAdded, kNotModified},
      false},
     {"a retry finds the taskbar",
-     {RetryPasses, ShellReady, RetryPasses},
+     {SecondsPass(3), ShellReady, SecondsPass(3)},
      {kNotAdded, kNotModified, kAdded, PanelWindow("hidden")},
      true},
     {"the taskbar announces itself", {ShellStarts}, {kStarted, kAdded, PanelWindow("hidden")}, true},
-    {"the user took to the panel", {UserTakesToThePanel, ShellStarts, RetryPasses}, {kStarted}, false},
+    {"the user took to the panel", {UserTakesToThePanel, ShellStarts, SecondsPass(3)}, {kStarted}, false},
     {"the user picked a port with the mouse",
-     {UserPicksAPort, ClearJournal, ShellStarts, RetryPasses},
+     {UserPicksAPort, ClearJournal, ShellStarts, SecondsPass(3)},
      {kStarted},
      false},
     {"after the minute, \"TaskbarCreated\" still moves it",
-     {MinutePasses, ShellReady, RetryPasses, ShellStarts},
+     {SecondsPass(60), ShellReady, SecondsPass(3), ShellStarts},
      {kNotAdded, kNotModified, kStarted, kAdded, PanelWindow("hidden")},
      true},
 };

@@ -1,9 +1,10 @@
 // What the tray shows of the board: after every kind of change the tip's
 // second line gives the setting of the last device call and the icon whether
-// the output is on. Hidden in the tray, each device call changes the shell's
-// icon at once (NIM_MODIFY); shown, it changes the record, which the next add
-// shows. The icons come at the sizes of the display's scale, and the panel and
-// the About box carry the program's icon.
+// the output is on. Hidden in the tray, the shell's icon follows (NIM_MODIFY)
+// once the program waits for input again, once for any number of calls, and
+// not for a call that changes nothing it shows; shown, the calls change the
+// record, which the next add shows. The icons come at the sizes of the
+// display's scale, and the panel and the About box carry the program's icon.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -50,12 +51,44 @@ const TrayCase kCases[] = {
      {Call(5, 1, 20000, 75), kModified},
      "Port 5, 20000 Hz, 75%, on",
      IDR_MAINFRAME},
+    // The same setting again: the tray already shows it.
     {"Resume",
      StoredSettings{6, 0, 1234, 60},
      false,
      {[] { user::PowerEvent(PBT_APMRESUMEAUTOMATIC); }},
-     {Call(14, 1, 1234, 60), kModified},
+     {Call(14, 1, 1234, 60)},
      "Port 14, 1234 Hz, 60%, on",
+     IDR_MAINFRAME},
+    {"PwmctlSet",
+     StoredSettings{6, 0, 1234, 60},
+     false,
+     {[] {
+       EXPECT_EQ(0, Pwmctl({"set", "--duty", "10", "--off"}).exitCode);
+     }},
+     {Call(14, 0, 1234, 10), kModified},
+     "Port 14, 1234 Hz, 10%, off",
+     IDI_PWM_OFF},
+    // Hidden, bursts cost one change of the shell's icon: the calls made
+    // while the program waits (a script's sets), and those of the messages it
+    // then handles in one go (two tray menu commands queued together).
+    {"ThreeSetsWhileTheProgramWaits",
+     StoredSettings{6, 0, 1234, 60},
+     false,
+     {[] {
+       for (const char* duty : {"10", "20", "30"}) EXPECT_EQ(0, Pwmctl({"set", "--duty", duty}).exitCode);
+     }},
+     {Call(14, 1, 1234, 10), Call(14, 1, 1234, 20), Call(14, 1, 1234, 30), kModified},
+     "Port 14, 1234 Hz, 30%, on",
+     IDR_MAINFRAME},
+    {"TwoTrayPresetsInOneGo",
+     StoredSettings{4, 1, 20000, 37},
+     false,
+     {[] {
+       PostMessageA(Panel(), WM_COMMAND, ID_TRAY_DUTYCYCLE0, 0);
+       PostMessageA(Panel(), WM_COMMAND, ID_TRAY_DUTYCYCLE100, 0);
+     }},
+     {Call(5, 1, 20000, 0), Call(5, 1, 20000, 100), kModified},
+     "Port 5, 20000 Hz, 100%, on",
      IDR_MAINFRAME},
     // Shown: the shell hears nothing until the panel goes into the tray.
     {"PresetButton",

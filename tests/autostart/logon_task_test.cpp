@@ -1,13 +1,17 @@
-// The logon task: the definition the program registers, and how it finds,
-// adds, removes and puts right the task in winsim's task folder.
+// The logon task's definition and name, whose task is whose, and the
+// removal of every user's task for the uninstaller, on winsim's Task
+// Scheduler. What a start and the tray menu's item do with the tasks is in
+// tests/app/start_with_windows_test.cpp.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "accounts.h"
 #include "desktop_test.h"
 #include "logon_task.h"
+#include "places.h"
 #include "sequence.h"
 #include "winsim/environment.h"
 #include "winsim/journal.h"
@@ -15,11 +19,13 @@
 
 namespace {
 
+using testing_support::kAlice;
 using testing_support::RowName;
 using winsim::Entry;
 using winsim::Kind;
 
 constexpr char kProgram[] = "C:\\Program Files\\R412 PWM Control\\R412_PWM_Utility.exe";
+constexpr char kBob[] = "S-1-5-21-2177319407-3581561834-2146710553-1002";
 
 // The definition as the Task Scheduler is to keep it, for a user and a
 // program at ordinary places.
@@ -46,6 +52,7 @@ const char kExpectedXml[] = R"(<?xml version="1.0" encoding="UTF-16"?>
     <DisallowStartIfOnBatteries>false</DisallowStartIfOnBatteries>
     <StopIfGoingOnBatteries>false</StopIfGoingOnBatteries>
     <ExecutionTimeLimit>PT0S</ExecutionTimeLimit>
+    <Enabled>true</Enabled>
     <Priority>5</Priority>
   </Settings>
   <Actions Context="Author">
@@ -60,6 +67,10 @@ const char kExpectedXml[] = R"(<?xml version="1.0" encoding="UTF-16"?>
 class LogonTaskTest : public testing_support::DesktopTest {
  protected:
   LogonTaskTest() : DesktopTest(R412_PROGRAM_RES_PATH, kProgram) {}
+  void SetUp() override {
+    DesktopTest::SetUp();
+    winsim::SetElevated(GetCurrentProcessId(), true);
+  }
 };
 
 // The text between <element> and </element>, once.
@@ -73,10 +84,13 @@ std::string Element(const std::string& xml, const std::string& element) {
 
 TEST_F(LogonTaskTest, DefinitionStartsTheProgramAtTheUsersLogonWithoutLimits) {
   LogonTaskTarget target = ThisProgram();
-  EXPECT_EQ(winsim::tasks::kUser, target.user);
+  EXPECT_EQ(kAlice, target.user);
   EXPECT_EQ(kProgram, target.program);
   EXPECT_EQ("C:\\Program Files\\R412 PWM Control", target.folder);
+  EXPECT_TRUE(target.enabled);
   EXPECT_EQ(kExpectedXml, LogonTaskXml(target));
+  target.enabled = false;
+  EXPECT_EQ("false", Element(LogonTaskXml(target), "Enabled"));
 }
 
 struct TargetRow {
@@ -115,21 +129,35 @@ const TargetRow kTargets[] = {
 
 class TargetTest : public LogonTaskTest, public ::testing::WithParamInterface<TargetRow> {};
 
+// The scheduler reads the definition back to the same program and user.
 TEST_P(TargetTest, PathsAndNamesAreTextInTheDefinition) {
   const TargetRow& row = GetParam();
   std::string xml = LogonTaskXml(row.target);
   EXPECT_EQ(row.command, Element(xml, "Command"));
   EXPECT_EQ(row.folder, Element(xml, "WorkingDirectory"));
   EXPECT_EQ(row.user, Element(xml, "UserId"));
-  EXPECT_EQ(row.target.program, XmlUnescaped(Element(xml, "Command")));
-  EXPECT_EQ(row.target.user, XmlUnescaped(Element(xml, "UserId")));
+  winsim::tasks::ReplaceTask(kLogonTaskFolder, "read back", xml);
+  winsim::tasks::RegisteredTask read;
+  ASSERT_EQ(S_OK, winsim::tasks::GetTask(kLogonTaskFolder, "read back", read));
+  EXPECT_EQ(row.target.program, read.command);
+  EXPECT_EQ(row.target.user, read.user);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, TargetTest, ::testing::ValuesIn(kTargets), RowName<TargetRow>);
 
 TEST_F(LogonTaskTest, ProgramAtADrivesRootRunsInTheRoot) {
-  winsim::LoadModule(R412_PROGRAM_RES_PATH, "C:\\R412_PWM_Utility.exe");
-  EXPECT_EQ("C:\\", ThisProgram().folder);
+  EXPECT_EQ("C:\\", TargetAt(kAlice, "C:\\R412_PWM_Utility.exe").folder);
+  EXPECT_EQ("C:\\R412", TargetAt(kAlice, "\"C:\\R412\\R412_PWM_Utility.exe\"").folder);
+}
+
+// The account's name for whoever reads the folder, and its identifier, which
+// no other account has.
+TEST_F(LogonTaskTest, TaskIsNamedAfterTheAccountAndItsIdentifier) {
+  EXPECT_EQ("alice (S-1-5-21-2177319407-3581561834-2146710553-1001)", LogonTaskName(kAlice));
+  winsim::SetAccountName(kBob, "LAB", "bob");
+  EXPECT_EQ("bob (S-1-5-21-2177319407-3581561834-2146710553-1002)", LogonTaskName(kBob));
+  // An account the system cannot name: its identifier alone.
+  EXPECT_EQ("S-1-5-21-1-2-3-4242", LogonTaskName("S-1-5-21-1-2-3-4242"));
 }
 
 struct PathRow {
@@ -159,89 +187,123 @@ TEST_P(PathTest, SamePathIgnoresCaseAndQuotes) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, PathTest, ::testing::ValuesIn(kPaths), RowName<PathRow>);
 
-TEST(TaskErrorTextTest, NamesWhatTheUserCanActOnAndAlwaysTheNumber) {
-  EXPECT_EQ("the Task Scheduler service is not running (error 0x80041315)",
-            TaskErrorText(winsim::tasks::kServiceNotRunning));
-  EXPECT_EQ("access was denied (error 0x80070005)", TaskErrorText(winsim::tasks::kAccessDenied));
-  EXPECT_EQ("this Windows has no Task Scheduler (error 0x80040154)", TaskErrorText(static_cast<HRESULT>(0x80040154)));
-  EXPECT_EQ("error 0x80004005", TaskErrorText(static_cast<HRESULT>(0x80004005)));
-}
-
-Entry TaskCall(const char* call, const char* result) { return {Kind::Task, call, {kLogonTaskName}, result}; }
-
-TEST_F(LogonTaskTest, AddRegistersThisProgramAndRemoveTakesItAway) {
-  EXPECT_FALSE(LogonTaskExists());
-  EXPECT_EQ(S_OK, AddLogonTask());
-  EXPECT_EQ(LogonTaskXml(ThisProgram()), winsim::tasks::StoredTask(kLogonTaskName));
-  EXPECT_TRUE(LogonTaskExists());
-  EXPECT_EQ(S_OK, RemoveLogonTask());
-  EXPECT_FALSE(winsim::tasks::StoredTask(kLogonTaskName));
-  // A task already gone counts as removed.
-  EXPECT_EQ(S_OK, RemoveLogonTask());
-  EXPECT_SEQUENCE((std::vector<Entry>{TaskCall("GetTask", "0x80070002"), TaskCall("RegisterTask", "0x0"),
-                                      TaskCall("GetTask", "0x0"), TaskCall("DeleteTask", "0x0"),
-                                      TaskCall("DeleteTask", "0x80070002")}),
-                  winsim::GetJournal().Entries());
-}
-
-TEST_F(LogonTaskTest, FailuresComeBackAsTheSchedulersErrors) {
-  winsim::tasks::DenyChanges(true);
-  EXPECT_EQ(winsim::tasks::kAccessDenied, AddLogonTask());
-  winsim::tasks::ReplaceTask(kLogonTaskName, "<Task/>");
-  EXPECT_EQ(winsim::tasks::kAccessDenied, RemoveLogonTask());
-  winsim::tasks::SetServiceRunning(false);
-  EXPECT_FALSE(LogonTaskExists());
-  EXPECT_EQ(winsim::tasks::kServiceNotRunning, AddLogonTask());
-  EXPECT_EQ(winsim::tasks::kServiceNotRunning, RemoveLogonTask());
-  EXPECT_EQ("<Task/>", winsim::tasks::StoredTask(kLogonTaskName));
-}
-
-struct RepairRow {
+struct AccountRow {
   const char* name;
-  std::optional<std::string> stored;  // the task before the start; none: no task
-  bool serviceRunning;
-  std::vector<Entry> expected;
+  const char* reported;
+  bool same;
 };
-void PrintTo(const RepairRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const AccountRow& row, std::ostream* out) { *out << row.name; }
 
-std::string DefinitionFor(const char* program) { return LogonTaskXml({winsim::tasks::kUser, program, "C:\\Old"}); }
-
-const RepairRow kRepairs[] = {
-    {"no task", std::nullopt, true, {TaskCall("GetTask", "0x80070002")}},
-    {"the task starts this program", DefinitionFor(kProgram), true, {TaskCall("GetTask", "0x0")}},
-    {"the task names it in other case",
-     DefinitionFor("c:\\program files\\r412 pwm control\\R412_PWM_UTILITY.EXE"),
-     true,
-     {TaskCall("GetTask", "0x0")}},
-    {"the program was moved",
-     DefinitionFor("C:\\Old\\R412_PWM_Utility.exe"),
-     true,
-     {TaskCall("GetTask", "0x0"), TaskCall("RegisterTask", "0x0")}},
-    {"the system reports no program",
-     std::string("<Task><Actions><Exec/></Actions></Task>"),
-     true,
-     {TaskCall("GetTask", "0x0"), TaskCall("RegisterTask", "0x0")}},
-    {"the service is not running",
-     DefinitionFor("C:\\Old\\R412_PWM_Utility.exe"),
-     false,
-     {TaskCall("GetTask", "0x80041315")}},
+// The program names users by their identifiers; a task that names its user
+// otherwise is not taken for this user's.
+const AccountRow kAccounts[] = {
+    {"the identifier", "S-1-5-21-2177319407-3581561834-2146710553-1001", true},
+    {"in other case", "s-1-5-21-2177319407-3581561834-2146710553-1001", true},
+    {"another account", "S-1-5-21-2177319407-3581561834-2146710553-1002", false},
+    {"a longer identifier", "S-1-5-21-2177319407-3581561834-2146710553-10011", false},
+    {"by name", "DESK\\alice", false},
+    {"none reported", "", false},
 };
 
-class RepairTest : public LogonTaskTest, public ::testing::WithParamInterface<RepairRow> {};
+class AccountTest : public ::testing::TestWithParam<AccountRow> {};
 
-// Only a task that exists and starts another path is registered again, with
-// this program's definition; nothing else changes.
-TEST_P(RepairTest, TaskThatStartsAnotherPathIsRegisteredAgain) {
-  const RepairRow& row = GetParam();
-  winsim::tasks::ReplaceTask(kLogonTaskName, row.stored);
-  winsim::tasks::SetServiceRunning(row.serviceRunning);
-  RepairLogonTask();
-  EXPECT_SEQUENCE(row.expected, winsim::GetJournal().Entries());
-  bool registered = row.expected.size() == 2;
-  EXPECT_EQ(registered ? std::optional<std::string>(LogonTaskXml(ThisProgram())) : row.stored,
-            winsim::tasks::StoredTask(kLogonTaskName));
+TEST_P(AccountTest, TaskIsThisUsersWhenItNamesItsIdentifier) {
+  EXPECT_EQ(GetParam().same, SameAccount(GetParam().reported, kAlice));
 }
 
-INSTANTIATE_TEST_SUITE_P(Repairs, RepairTest, ::testing::ValuesIn(kRepairs), RowName<RepairRow>);
+INSTANTIATE_TEST_SUITE_P(Accounts, AccountTest, ::testing::ValuesIn(kAccounts), RowName<AccountRow>);
+
+TEST(TaskErrorTextTest, NamesWhatTheUserCanActOnAndAlwaysTheNumber) {
+  EXPECT_EQ("the Task Scheduler service is not running (error 0x80041315)", TaskErrorText(SCHED_E_SERVICE_NOT_RUNNING));
+  EXPECT_EQ("access was denied (error 0x80070005)", TaskErrorText(E_ACCESSDENIED));
+  EXPECT_EQ("this Windows has no Task Scheduler (error 0x80040154)", TaskErrorText(REGDB_E_CLASSNOTREG));
+  EXPECT_EQ("error 0x80004005", TaskErrorText(E_FAIL));
+}
+
+// A program run by another account than the session's registers nothing,
+// also when the session's account cannot be told (no taskbar).
+TEST_F(LogonTaskTest, AnotherAccountThanTheSessionsRegistersNothing) {
+  testing_support::Put(testing_support::ProgramFilesPlace());
+  winsim::SetSessionUser(kBob);
+  LogonTaskChange change = AddLogonTask();
+  EXPECT_EQ(LogonTaskRefusal::OtherAccount, change.refusal);
+  EXPECT_EQ(kAlice, change.processUser);
+  EXPECT_EQ(kBob, change.sessionUser);
+
+  winsim::SetSessionUser(kAlice);
+  winsim::SetShellReady(false);
+  change = AddLogonTask();
+  EXPECT_EQ(LogonTaskRefusal::OtherAccount, change.refusal);
+  EXPECT_EQ("", change.sessionUser);
+  EXPECT_TRUE(winsim::tasks::AllTasks().empty());
+}
+
+// For the uninstaller: every user's task of the program's folder, the folder
+// and the earlier version's root task go; other tasks stay.
+struct Task {
+  std::string folder;
+  std::string name;
+  std::string user;
+};
+bool operator==(const Task& a, const Task& b) { return a.folder == b.folder && a.name == b.name && a.user == b.user; }
+void PrintTo(const Task& task, std::ostream* out) { *out << task.folder << " | " << task.name << " | " << task.user; }
+
+struct RemovalRow {
+  const char* name;
+  std::vector<Task> before;
+  bool folderMade;  // the folder is there, maybe empty
+  bool serviceRunning;
+  bool denied;
+  HRESULT result;
+  std::vector<Task> after;
+  bool folderAfter;
+};
+void PrintTo(const RemovalRow& row, std::ostream* out) { *out << row.name; }
+
+const Task kAlicesTask{"\\R412 PWM", "alice (S-1-5-21-2177319407-3581561834-2146710553-1001)", kAlice};
+const Task kBobsTask{"\\R412 PWM", "bob (S-1-5-21-2177319407-3581561834-2146710553-1002)", kBob};
+const Task kEarlierTask{"\\", "R412 PWM Control", kBob};
+const Task kOtherRootTask{"\\", "Backup", kAlice};
+
+const RemovalRow kRemovals[] = {
+    {"no folder", {}, false, true, false, S_OK, {}, false},
+    {"an empty folder", {}, true, true, false, S_OK, {}, false},
+    {"several users' tasks, the earlier root task and another program's",
+     {kAlicesTask, kBobsTask, kEarlierTask, kOtherRootTask},
+     true,
+     true,
+     false,
+     S_OK,
+     {kOtherRootTask},
+     false},
+    {"the service is not running", {kAlicesTask}, true, false, false, SCHED_E_SERVICE_NOT_RUNNING, {kAlicesTask}, true},
+    {"access is denied", {kAlicesTask, kBobsTask}, true, true, true, E_ACCESSDENIED, {kAlicesTask, kBobsTask}, true},
+};
+
+class RemovalTest : public LogonTaskTest, public ::testing::WithParamInterface<RemovalRow> {};
+
+TEST_P(RemovalTest, EveryUsersTaskAndTheFolderGo) {
+  const RemovalRow& row = GetParam();
+  if (row.folderMade) {
+    winsim::tasks::ReplaceTask(kLogonTaskFolder, "made", "<Task/>");
+    winsim::tasks::ReplaceTask(kLogonTaskFolder, "made", std::nullopt);
+  }
+  for (const Task& task : row.before) {
+    winsim::tasks::ReplaceTask(task.folder, task.name,
+                               LogonTaskXml({task.user, "C:\\Program Files\\R412 PWM Control\\R412_PWM_Utility.exe",
+                                             "C:\\Program Files\\R412 PWM Control"}));
+  }
+  winsim::tasks::SetServiceRunning(row.serviceRunning);
+  winsim::tasks::DenyChanges(row.denied);
+  EXPECT_EQ(row.result, RemoveEveryLogonTask());
+  std::vector<Task> after;
+  for (const winsim::tasks::StoredTask& task : winsim::tasks::AllTasks()) {
+    after.push_back({task.folder, task.name, task.user});
+  }
+  EXPECT_EQ(row.after, after);
+  EXPECT_EQ(row.folderAfter, winsim::tasks::FolderExists(kLogonTaskFolder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, RemovalTest, ::testing::ValuesIn(kRemovals), RowName<RemovalRow>);
 
 }  // namespace

@@ -16,10 +16,11 @@ void AfterProbe();
 
 // What the user does in the next popup menu that the thread opens: choose the
 // item at `position` (whose command is `command`), or close the menu without a
-// choice when `position` is negative.
-void AnswerNextPopupMenu(int position, UINT command);
-// Whether the answer reached the menu; false when the menu never came up in
-// time.
+// choice when `position` is negative; with `when`, only once the menu is open
+// and `when` holds.
+void AnswerNextPopupMenu(int position, UINT command, std::function<bool()> when = nullptr);
+// Whether the answer reached the menu; false when the menu never came up (or
+// `when` never held) in time.
 bool PopupMenuAnswered();
 
 // Opens the window's system menu as the user does (Alt+Space), runs `look`
@@ -74,6 +75,19 @@ bool SetShellReady(bool ready);
 
 // The Task Scheduler's service runs from now on (Wine starts it on demand).
 bool StartTaskService();
+
+// The side of an icon's image in pixels (0 for no icon).
+int IconSide(HICON icon);
+
+// The display's DPI setting becomes `dpi` (0: back to the machine's own), as
+// the Settings app changes it, and the change is broadcast to every top-level
+// window (WM_SETTINGCHANGE). On winsim, where a process's metrics are the
+// test's, only the broadcast.
+bool ChangeDisplayDpi(int dpi);
+
+// Whether the probes run under Wine, for what Wine is known to do otherwise
+// than Windows (each probe says what).
+bool UnderWine();
 
 // Time passes (the thread does nothing meanwhile): its timers fall due.
 void LetTimePass(UINT milliseconds);

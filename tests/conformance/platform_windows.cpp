@@ -18,6 +18,7 @@ constexpr DWORD kDeadlineMilliseconds = 10000;  // for a popup menu, a helper, a
 
 struct MenuDriver {
   std::function<void(HWND)> look;  // while the menu is open, before the answer
+  std::function<bool()> when;      // the answer waits until it holds
   int position = -1;
   bool armed = false;
   bool answered = false;
@@ -46,7 +47,7 @@ void PostKey(HWND window, UINT key) {
 void CALLBACK DriveMenu(HWND, UINT, UINT_PTR, DWORD) {
   HWND menu = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), FindPopupMenu, reinterpret_cast<LPARAM>(&menu));
-  if (menu) {
+  if (menu && (!menuDriver.when || menuDriver.when())) {
     KillTimer(nullptr, menuDriver.timer);
     menuDriver.armed = false;
     menuDriver.answered = true;
@@ -118,7 +119,8 @@ void AfterProbe() {
   deadlineTimer = 0;
 }
 
-void AnswerNextPopupMenu(int position, UINT) {
+void AnswerNextPopupMenu(int position, UINT, std::function<bool()> when) {
+  menuDriver.when = std::move(when);
   menuDriver.position = position;
   menuDriver.armed = true;
   menuDriver.answered = false;
@@ -301,6 +303,55 @@ bool SetShellReady(bool ready) {
 }
 
 bool StartTaskService() { return testing_support::StartTaskService(); }
+
+int IconSide(HICON icon) {
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
+// The setting as the Settings app keeps it for the user, which Wine reads
+// when a process starts; the value there before the first change comes back
+// with 0.
+bool ChangeDisplayDpi(int dpi) {
+  static bool saved = false;
+  static bool hadValue = false;
+  static DWORD original = 0;
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  if (!saved) {
+    DWORD size = sizeof original;
+    hadValue = RegQueryValueExA(key, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&original), &size) ==
+               ERROR_SUCCESS;
+    saved = true;
+  }
+  DWORD value = dpi ? static_cast<DWORD>(dpi) : original;
+  LSTATUS status = ERROR_SUCCESS;
+  if (dpi || hadValue) {
+    status = RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  } else {
+    RegDeleteValueA(key, "LogPixels");
+  }
+  RegCloseKey(key);
+  if (!dpi) saved = false;
+  if (status != ERROR_SUCCESS) return false;
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("WindowMetrics"), SMTO_ABORTIFHUNG,
+                      2000, &result);
+  return true;
+}
+
+bool UnderWine() {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
 
 void LetTimePass(UINT milliseconds) { Sleep(milliseconds); }
 

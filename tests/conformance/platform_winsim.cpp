@@ -14,7 +14,18 @@ namespace platform {
 void BeforeProbe() { winsim::Reset(); }
 void AfterProbe() {}
 
-void AnswerNextPopupMenu(int position, UINT command) {
+namespace {
+bool menuReady = true;
+}
+
+// winsim's menu waits once, before the answer: `when` must hold then.
+void AnswerNextPopupMenu(int position, UINT command, std::function<bool()> when) {
+  menuReady = true;
+  if (when) {
+    winsim::user::LookAtNextPopupMenu([when](HMENU) {
+      if (!when()) menuReady = false;
+    });
+  }
   if (position < 0) {
     winsim::user::DismissMenu();
   } else {
@@ -22,7 +33,7 @@ void AnswerNextPopupMenu(int position, UINT command) {
   }
 }
 
-bool PopupMenuAnswered() { return true; }
+bool PopupMenuAnswered() { return menuReady; }
 
 bool LookAtSystemMenu(HWND window, const std::function<void(HMENU menu)>& look) {
   bool looked = false;
@@ -88,6 +99,15 @@ bool StartTaskService() {
   winsim::tasks::SetServiceRunning(true);
   return true;
 }
+
+int IconSide(HICON icon) { return winsim::IconSize(icon).cx; }
+
+bool ChangeDisplayDpi(int) {
+  winsim::user::SystemSettingChanges();
+  return true;
+}
+
+bool UnderWine() { return false; }
 
 void LetTimePass(UINT milliseconds) { winsim::PassTime(milliseconds); }
 

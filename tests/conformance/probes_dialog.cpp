@@ -325,7 +325,8 @@ PROBE(modal, SystemLoopShowsAgainADialogThatHidItself) {
 }
 
 // A message box disables its owner while it is open, shown or hidden, and
-// gives it back enabled: a window whose box is open can tell from itself.
+// gives it back enabled: a window whose box is open can tell from itself, and
+// hears of it (WM_ENABLE) before the box waits for the user.
 PROBE(modal, MessageBoxDisablesItsOwnerWhileOpen) {
   struct Case {
     const char* name;
@@ -335,11 +336,19 @@ PROBE(modal, MessageBoxDisablesItsOwnerWhileOpen) {
   for (const Case& c : kCases) {
     probe::CaseScope scope(c.name);
     probe::ProbeDialog owner(probe::BuildTemplate(c.style, "owner probe", {}));
-    std::string seen = "the box never came up";
-    platform::LookAtNextMessageBox("message box probe",
-                                   [&] { seen = IsWindowEnabled(owner.hwnd()) ? "owner enabled" : "owner disabled"; });
-    CHECK_EQ(IDOK, MessageBoxA(owner.hwnd(), "text", "message box probe", MB_ICONEXCLAMATION));
-    CHECK_EQ(std::string("owner disabled"), seen);
-    CHECK(IsWindowEnabled(owner.hwnd()));
+    HWND ownerWindow = owner.hwnd();
+    static std::vector<std::string> seen;
+    seen.clear();
+    probe::SetDialogHandler([ownerWindow](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+      if (dialog == ownerWindow && message == WM_ENABLE) seen.push_back("WM_ENABLE " + std::to_string(wParam));
+      return FALSE;
+    });
+    platform::LookAtNextMessageBox("message box probe", [&] {
+      seen.push_back(IsWindowEnabled(ownerWindow) ? "box open, owner enabled" : "box open, owner disabled");
+    });
+    CHECK_EQ(IDOK, MessageBoxA(ownerWindow, "text", "message box probe", MB_ICONEXCLAMATION));
+    probe::SetDialogHandler(nullptr);
+    CHECK_SEQUENCE((std::vector<std::string>{"WM_ENABLE 0", "box open, owner disabled", "WM_ENABLE 1"}), seen);
+    CHECK(IsWindowEnabled(ownerWindow));
   }
 }

@@ -1,5 +1,5 @@
-// Menus: how TrackPopupMenu delivers the chosen item, and CheckMenuItem by
-// command on a menu whose items sit in a popup.
+// Menus: how TrackPopupMenu delivers the chosen item and tells its owner that
+// it waits, and CheckMenuItem by command on a menu whose items sit in a popup.
 #include "platform.h"
 #include "probe.h"
 #include "probe_window.h"
@@ -42,6 +42,29 @@ PROBE(menu, PopupMenuPostsTheChosenCommand) {
     CHECK_SEQUENCE(c.expected, probe::Recorded());
     DestroyMenu(popup);
   }
+}
+
+// While a popup menu is open, its own loop tells the owner when it waits for
+// the user (WM_ENTERIDLE with MSGF_MENU), before the user acts. (Seen under
+// Wine besides: once more after it has handled a message posted meanwhile.)
+PROBE(menu, PopupMenuTellsItsOwnerWhenItWaits) {
+  probe::ProbeDialog owner(probe::BuildTemplate(probe::kDialogStyle, "menu probe", {}));
+  HWND ownerWindow = owner.hwnd();
+  static int idles;
+  idles = 0;
+  probe::SetDialogHandler([ownerWindow](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+    if (dialog == ownerWindow && message == WM_ENTERIDLE && wParam == MSGF_MENU) ++idles;
+    return FALSE;
+  });
+  HMENU popup = TrayPopup();
+  SetForegroundWindow(ownerWindow);
+  platform::AnswerNextPopupMenu(-1, 0, [] { return idles > 0; });
+  BOOL result = TrackPopupMenu(popup, TPM_RIGHTBUTTON, 100, 100, 0, ownerWindow, nullptr);
+  probe::SetDialogHandler(nullptr);
+  CHECK_EQ(TRUE, result);
+  CHECK(platform::PopupMenuAnswered());
+  CHECK(idles > 0);
+  DestroyMenu(popup);
 }
 
 PROBE(menu, CheckMenuItemByCommandReachesIntoPopups) {

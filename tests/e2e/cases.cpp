@@ -287,7 +287,7 @@ std::vector<Case> TrayCases() {
 std::vector<Case> AllCases(const Options& options) {
   std::vector<Case> cases;
   for (auto group : {StartupCases, DutyCases, ControlCases, WindowCases, BinaryCases, TrayCases, UnscriptedCases,
-                     LogonCases, PwmctlCases}) {
+                     LogonCases, AutostartCases, PwmctlCases}) {
     for (Case& c : group()) cases.push_back(std::move(c));
   }
   for (Case& c : LibraryCases(options)) cases.push_back(std::move(c));

@@ -1,7 +1,7 @@
-// The "logon" group: what makes the program one to leave running. "Start
-// with Windows" and "Exit" in the tray menu, a taskbar made anew while the
-// icon is there, a second start while Explorer has taken the icon, and a
-// start before the taskbar takes icons.
+// The "logon" group: what makes the program one to leave running. "Exit"
+// in the tray menu, a taskbar made anew while the icon is there, a second
+// start while Explorer has taken the icon, and a start before the taskbar
+// takes icons. "Start with Windows" has a group of its own ("autostart").
 #include "cases.h"
 
 #include <resource.h>
@@ -14,7 +14,6 @@ const std::string kDefaults = "ZETPWM 14 1 200 50";
 const StoredSettings kDefaultSettings{6, 7, 200, 50};
 
 // Positions in the tray menu, counted by the Down key: separators are passed.
-constexpr int kStartWithWindows = 5;
 constexpr int kExit = 6;
 
 Step ExitFromTheTray() { return {"tray menu: Exit", TrayMenuChoose(kExit), {}, {Exited(), ExitCode(0)}}; }
@@ -26,25 +25,6 @@ Case ExitFromTheTrayMenu() {
           {
               {"start", StartProgram(), StartCalls(3, kDefaults), {Hidden(), IconInTray(true)}, kDefaultSettings},
               {"tray menu: Exit", TrayMenuChoose(kExit), {}, {Exited(), ExitCode(0), IconInTray(false)}},
-          }};
-}
-
-Case StartWithWindowsTwice() {
-  return {"logon",
-          "Start with Windows registers the logon task, and chosen again removes it",
-          std::nullopt,
-          {
-              {"the Task Scheduler runs, with no task", TaskSchedulerWithoutTheTask(), {}, {LogonTaskFile(false)}},
-              {"start", StartProgram(), StartCalls(3, kDefaults), {Hidden()}, kDefaultSettings},
-              {"tray menu: Start with Windows",
-               TrayMenuChoose(kStartWithWindows),
-               {},
-               {LogonTaskFile(true), Steady(Hidden()), Steady(NoMessageBox())}},
-              {"tray menu: Start with Windows again",
-               TrayMenuChoose(kStartWithWindows),
-               {},
-               {LogonTaskFile(false), Steady(Hidden()), Steady(NoMessageBox())}},
-              ExitFromTheTray(),
           }};
 }
 
@@ -118,8 +98,8 @@ Case PanelUsedBeforeTheTaskbar() {
 }  // namespace
 
 std::vector<Case> LogonCases() {
-  return {ExitFromTheTrayMenu(),        StartWithWindowsTwice(), NewTaskbarWithTheIconThere(),
-          SecondStartWithTheIconGone(), StartBeforeTheTaskbar(), PanelUsedBeforeTheTaskbar()};
+  return {ExitFromTheTrayMenu(), NewTaskbarWithTheIconThere(), SecondStartWithTheIconGone(), StartBeforeTheTaskbar(),
+          PanelUsedBeforeTheTaskbar()};
 }
 
 }  // namespace e2e

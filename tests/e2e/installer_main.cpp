@@ -3,7 +3,8 @@
 // or a script would, then checks its exit code and what the machine holds
 // afterwards: the install folder's files, the "Installed apps" entry, the
 // system PATH (the folder once at its end, everything else byte for byte),
-// the Start-menu shortcut, the running copy and the settings key.
+// the Start-menu shortcut, the logon task, the running copy and the settings
+// key.
 //
 //   r412_installer_e2e --setup <setup.exe> --sdk <R412_PWM_SDK.dll> --program <exe> --pwmctl <exe> --work <folder>
 #include <windows.h>
@@ -19,6 +20,7 @@
 #include "installer_world.h"
 #include "program.h"
 #include "sdk_log.h"
+#include "task_service.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ struct State {
   bool library;    // R412_PWM_SDK.dll among the files
   bool onPath;     // the folder once at the PATH's end; otherwise the PATH as it was
   bool settings;   // HKEY_CURRENT_USER\Software\PWM
+  bool task;       // the earlier version's logon task, which the uninstaller removes with the program's
 };
 
 // The installed program's copy after a row.
@@ -94,6 +97,51 @@ bool SetDisplayVersion(const char* version) {
 }
 
 HWND Panel() { return FindWindowA("#32770", e2e::kPanelTitle); }
+
+// The earlier version's logon task, in the Task Scheduler's root folder: the
+// uninstaller removes it with the program's own folder of tasks. (Wine's
+// scheduler keeps a file per task, and only the definition's settings.)
+constexpr char kEarlierTaskName[] = "R412 PWM Control";
+const char kEarlierTask[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+    "<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">\n"
+    "  <Triggers><LogonTrigger/></Triggers>\n"
+    "  <Settings><MultipleInstancesPolicy>IgnoreNew</MultipleInstancesPolicy></Settings>\n"
+    "  <Actions><Exec><Command>R412_PWM_Utility.exe</Command></Exec></Actions>\n"
+    "</Task>\n";
+
+// Registered with Wine's schtasks, as the earlier version's user had it.
+bool RegisterEarlierTask(const Machine& machine, std::string& error) {
+  std::string file = machine.options.work + "\\earlier-task.xml";
+  HANDLE out = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  bool saved = out != INVALID_HANDLE_VALUE && WriteFile(out, kEarlierTask, sizeof kEarlierTask - 1, &written, nullptr);
+  if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+  char system[MAX_PATH] = "";
+  GetSystemDirectoryA(system, MAX_PATH);
+  DWORD exitCode = 1;
+  if (!saved || !e2e::RunToExit(Quoted(std::string(system) + "\\schtasks.exe") + " /Create /XML " + Quoted(file) +
+                                    " /TN " + Quoted(kEarlierTaskName) + " /F",
+                                kInstallerDeadlineMs, exitCode, error)) {
+    if (error.empty()) error = "cannot write " + file;
+    return false;
+  }
+  if (exitCode != 0) error = "schtasks could not register the earlier version's task";
+  return exitCode == 0;
+}
+
+// Whether the scheduler keeps the task's file (a 32-bit driver sees the
+// 64-bit system folder as "sysnative").
+bool EarlierTaskExists() {
+  char windows[MAX_PATH] = "";
+  GetWindowsDirectoryA(windows, MAX_PATH);
+  for (const char* folder : {"\\sysnative\\tasks\\", "\\system32\\tasks\\"}) {
+    if (GetFileAttributesA((std::string(windows) + folder + kEarlierTaskName).c_str()) != INVALID_FILE_ATTRIBUTES) {
+      return true;
+    }
+  }
+  return false;
+}
 
 // --- the rows' checks ------------------------------------------------------
 
@@ -210,6 +258,13 @@ void CheckCopy(Machine& machine, Copy copy, std::string& report) {
   }
 }
 
+void CheckTask(const State& state, std::string& report) {
+  if (EarlierTaskExists() != state.task) {
+    report +=
+        std::string("  the earlier version's logon task: ") + (state.task ? "expected, missing" : "still there") + "\n";
+  }
+}
+
 void CheckSettings(const State& state, std::string& report) {
   if (SettingsKeyExists() != state.settings) {
     report +=
@@ -268,7 +323,7 @@ std::vector<Row> Rows(const Options& options) {
          return Setup(m, " /SDK=" + Quoted(sdkFolder + "\\missing.dll"), code, error);
        },
        2,
-       {false, false, false, false},
+       {false, false, false, false, false},
        Copy::None},
       {"a fresh silent install with /SDK (a path with spaces)",
        [=](Machine& m, DWORD& code, std::string& error) {
@@ -280,7 +335,7 @@ std::vector<Row> Rows(const Options& options) {
          return Setup(m, " /SDK=" + Quoted(sdk), code, error);
        },
        0,
-       {true, true, true, false},
+       {true, true, true, false, false},
        Copy::None},
       {"the installed program started; `pwmctl status` in a new console finds pwmctl on the PATH",
        [](Machine& m, DWORD& code, std::string& error) {
@@ -298,7 +353,7 @@ std::vector<Row> Rows(const Options& options) {
          return true;
        },
        0,
-       {true, true, true, true},
+       {true, true, true, true, false},
        Copy::Same},
       {"an older installer over a newer install (1.0.1 in \"Installed apps\"): refused, the copy left running",
        [](Machine& m, DWORD& code, std::string& error) {
@@ -311,17 +366,20 @@ std::vector<Row> Rows(const Options& options) {
          return ran;
        },
        2,
-       {true, true, true, true},
+       {true, true, true, true, false},
        Copy::Same},
-      {"a reinstall over the running copy, without /SDK: the library kept, the copy started again",
-       [](Machine& m, DWORD& code, std::string& error) { return Setup(m, "", code, error); },
+      {"a reinstall over the running copy, without /SDK, with a logon task: the library and the task kept, the copy "
+       "started again",
+       [](Machine& m, DWORD& code, std::string& error) {
+         return RegisterEarlierTask(m, error) && Setup(m, "", code, error);
+       },
        0,
-       {true, true, true, true},
+       {true, true, true, true, true},
        Copy::Restarted},
-      {"a silent uninstall, as \"Installed apps\" runs it: only the settings stay",
+      {"a silent uninstall, as \"Installed apps\" runs it: the logon task gone, only the settings stay",
        [](Machine&, DWORD& code, std::string& error) { return Uninstall(code, error); },
        0,
-       {false, false, false, true},
+       {false, false, false, true, false},
        Copy::None},
       {"a fresh silent install without /SDK (the settings key deleted first)",
        [](Machine& m, DWORD& code, std::string& error) {
@@ -329,7 +387,7 @@ std::vector<Row> Rows(const Options& options) {
          return Setup(m, "", code, error);
        },
        0,
-       {true, false, true, false},
+       {true, false, true, false, false},
        Copy::None},
       {"the program started without its library: its message names it and the folder; no settings key",
        [](Machine& m, DWORD& code, std::string& error) {
@@ -364,12 +422,12 @@ std::vector<Row> Rows(const Options& options) {
          return true;
        },
        ERROR_MOD_NOT_FOUND,
-       {true, false, true, false},
+       {true, false, true, false, false},
        Copy::None},
       {"a silent uninstall: nothing stays",
        [](Machine&, DWORD& code, std::string& error) { return Uninstall(code, error); },
        0,
-       {false, false, false, false},
+       {false, false, false, false, false},
        Copy::None},
   };
 }
@@ -401,13 +459,18 @@ int main(int argc, char** argv) {
 
   // The machine as the rows begin: nothing of the program, and a long PATH.
   std::string report;
-  CheckFiles(machine, {false, false, false, false}, report);
-  CheckEntry(machine, {false, false, false, false}, report);
+  CheckFiles(machine, {false, false, false, false, false}, report);
+  CheckEntry(machine, {false, false, false, false, false}, report);
   if (!report.empty() || !e2e::SetSystemPath(e2e::ExpandString(LongPath()))) {
     std::printf("the prefix is not fresh, or its PATH cannot be set:\n%s0 passed, 1 failed\n", report.c_str());
     return 1;
   }
   machine.originalPath = e2e::SystemPath();
+  // The Task Scheduler runs, as on Windows (Wine starts it on demand).
+  if (!testing_support::StartTaskService()) {
+    std::printf("the Task Scheduler's service did not start\n0 passed, 1 failed\n");
+    return 1;
+  }
   if (!e2e::WaitForNotificationArea()) {
     std::printf("the notification area takes no icons\n0 passed, 1 failed\n");
     return 1;
@@ -430,6 +493,7 @@ int main(int argc, char** argv) {
       CheckEntry(machine, row.after, report);
       CheckPath(machine, row.after, report);
       CheckShortcut(machine, row.after, report);
+      CheckTask(row.after, report);
       CheckSettings(row.after, report);
     }
     double seconds = (GetTickCount() - start) / 1000.0;

@@ -173,7 +173,7 @@ bool Query(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
 }
 
 std::string TextOf(HWND window) {
-  char text[256] = "";
+  char text[2048] = "";  // a message box of the program says a few sentences
   LRESULT length = 0;
   if (!Query(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), length)) return "(no answer)";
   return std::string(text, static_cast<size_t>(length));

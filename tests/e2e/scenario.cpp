@@ -6,11 +6,9 @@
 
 #include <algorithm>
 
-#include "logon_task.h"
 #include "sdk_log.h"
 #include "settings_report.h"
 #include "side_by_side.h"
-#include "task_service.h"
 #include "unready_taskbar.h"
 
 namespace e2e {
@@ -572,19 +570,6 @@ Action ShellReady(bool announce) {
   }};
 }
 
-Action TaskSchedulerWithoutTheTask() {
-  return {[](Run&, std::string& error) {
-    if (!testing_support::StartTaskService()) {
-      error = "the Task Scheduler's service did not start";
-      return false;
-    }
-    HRESULT removed = RemoveLogonTask();
-    if (SUCCEEDED(removed)) return true;
-    error = "the logon task left by an earlier case could not be removed: " + TaskErrorText(removed);
-    return false;
-  }};
-}
-
 Action Snap(const std::string& name, Area area) {
   return {[name, area](Run& run, std::string& error) {
             if (run.options.screenshotFolder.empty()) return true;
@@ -626,20 +611,6 @@ Expect ExitCode(DWORD code) {
             DWORD exitCode = 0;
             if (!GetExitCodeProcess(p.process.hProcess, &exitCode)) return std::string("no exit code");
             return exitCode == STILL_ACTIVE ? std::string("still running") : "exit code " + std::to_string(exitCode);
-          }};
-}
-
-// A 32-bit driver sees the 64-bit system folder as "sysnative".
-Expect LogonTaskFile(bool present) {
-  return {present ? "the logon task's file" : "no logon task file", [](const Program&) {
-            char windows[MAX_PATH] = "";
-            GetWindowsDirectoryA(windows, MAX_PATH);
-            bool found = false;
-            for (const char* folder : {"\\sysnative\\tasks\\", "\\system32\\tasks\\"}) {
-              std::string path = std::string(windows) + folder + kLogonTaskName;
-              found = found || GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-            }
-            return std::string(found ? "the logon task's file" : "no logon task file");
           }};
 }
 
@@ -773,6 +744,20 @@ Expect NoMessageBox() {
 Expect MessageBoxUp(const std::string& caption) {
   Expect none = NoMessageBox();
   return {"message box \"" + caption + "\"", none.observe};
+}
+
+Expect MessageBoxSays(const std::string& text, const std::vector<std::pair<std::string, std::string>>& stand) {
+  return {"message box saying \"" + text + "\"", [stand](const Program& p) {
+            HWND box = MessageBoxOf(p);
+            if (!box) return std::string("no message box");
+            std::string said = TextOf(GetDlgItem(box, 0xFFFF));
+            for (const auto& [value, placeholder] : stand) {
+              for (size_t at; !value.empty() && (at = said.find(value)) != std::string::npos;) {
+                said.replace(at, value.size(), placeholder);
+              }
+            }
+            return "message box saying \"" + said + "\"";
+          }};
 }
 
 Expect Shows(const testing_support::PanelSnapshot& snapshot) {

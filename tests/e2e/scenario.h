@@ -126,9 +126,6 @@ Action SecondStart();
 // broadcasts "TaskbarCreated", as a new taskbar does.
 Action ShellNotReady();
 Action ShellReady(bool announce);
-// The Task Scheduler's service runs (Wine starts it on demand), and no
-// logon task of the program is left from an earlier case.
-Action TaskSchedulerWithoutTheTask();
 
 // pwmctl.exe run with `arguments` to its end: its exit code and what it
 // printed on its two streams must be these.
@@ -153,9 +150,6 @@ Expect Shown();
 Expect Hidden();
 Expect Exited();
 Expect ExitCode(DWORD code);
-// The logon task's file in the system's task folder, which the Task
-// Scheduler writes when it registers the task and removes with it.
-Expect LogonTaskFile(bool present);
 // The program still runs and answers on its panel: a steady claim.
 Expect StillRunning();
 // The same expectation as a steady claim.
@@ -177,6 +171,9 @@ Expect AboutInFront();
 Expect OnePanel();                                // one control panel in the session, of whatever process
 Expect NoMessageBox();                            // no window of the program beside the panel and the About box
 Expect MessageBoxUp(const std::string& caption);  // that window, with this caption
+// That window, with this text; each value of `stand` read in its text is
+// compared as its placeholder ("<program>" for the program's path).
+Expect MessageBoxSays(const std::string& text, const std::vector<std::pair<std::string, std::string>>& stand);
 
 // The whole control panel.
 Expect Shows(const testing_support::PanelSnapshot& snapshot);

@@ -307,6 +307,27 @@ TEST_F(DialogTest, CommonControlsAreRegisteredBeforeEachDialogIsCreated) {
   }
 }
 
+// Each time its queue runs dry, and before it waits, the loop tells the
+// dialog (WM_KICKIDLE): once for all the messages it handled in one go. A
+// message sent while it waits inside GetMessage (from another thread or
+// process) is handled there, and the loop does not wake for it.
+TEST_F(DialogTest, LoopTellsTheDialogOnceItsQueueRunsDry) {
+  TestDialog dialog;
+  int atFirstWait = -1, afterPosted = -1, afterSent = -1;
+  RunWithSteps([&] { return dialog.DoModal(); }, {[&] {
+                                                    atFirstWait = dialog.m_nKickIdle;
+                                                    for (int i = 0; i < 3; ++i) PostTestMessage(dialog);
+                                                  },
+                                                  [&] {
+                                                    afterPosted = dialog.m_nKickIdle;
+                                                    dialog.SendMessage(WM_TEST_MESSAGE, 3, 4);
+                                                  },
+                                                  [&] { afterSent = dialog.m_nKickIdle; }});
+  EXPECT_EQ(1, atFirstWait);
+  EXPECT_EQ(2, afterPosted);
+  EXPECT_EQ(2, afterSent);
+}
+
 // The program's path through the framework: the entry point runs
 // InitInstance, which runs the dialog as the main window and returns FALSE;
 // the process ends with ExitInstance's code and no message loop of its own.

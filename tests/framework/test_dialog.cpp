@@ -24,6 +24,7 @@ ON_WM_HSCROLL()
 ON_WM_POWERBROADCAST()
 ON_MESSAGE(WM_TEST_MESSAGE, &TestDialog::OnTestMessage)
 ON_REGISTERED_MESSAGE(WM_TEST_REGISTERED, &TestDialog::OnTestRegistered)
+ON_MESSAGE(WM_KICKIDLE, &TestDialog::OnKickIdle)
 ON_COMMAND(ID_TEST_FIRST, &TestDialog::OnTestCommand)
 ON_BN_CLICKED(IDC_CHECK, &TestDialog::OnCheckClicked)
 ON_CBN_SELCHANGE(IDC_COMBO, &TestDialog::OnComboSelChange)
@@ -98,6 +99,11 @@ LRESULT TestDialog::OnTestMessage(WPARAM wParam, LPARAM lParam) {
   Log("OnTestMessage " + std::to_string(wParam) + " " + std::to_string(lParam));
   if (m_onTestMessage) m_onTestMessage(*this, wParam);
   return static_cast<LRESULT>(wParam) + lParam;
+}
+
+LRESULT TestDialog::OnKickIdle(WPARAM, LPARAM) {
+  ++m_nKickIdle;
+  return 0;
 }
 
 LRESULT TestDialog::OnTestRegistered(WPARAM wParam, LPARAM lParam) {

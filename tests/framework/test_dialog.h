@@ -46,6 +46,8 @@ class TestDialog : public CDialog {
   // Runs in the handler of WM_TEST_MESSAGE, with its wParam, after its log
   // entry, when set.
   std::function<void(TestDialog&, WPARAM)> m_onTestMessage;
+  // How often the modal loop said it was about to wait (WM_KICKIDLE).
+  int m_nKickIdle = 0;
   // What the handlers answer.
   LRESULT m_customDrawResult = 0;
   HCURSOR m_dragIcon = nullptr;
@@ -66,6 +68,7 @@ class TestDialog : public CDialog {
   UINT OnPowerBroadcast(UINT nPowerEvent, LPARAM nEventData);
   LRESULT OnTestMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnTestRegistered(WPARAM wParam, LPARAM lParam);
+  LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
   void OnTestCommand();
   void OnCheckClicked();
   void OnComboSelChange();

@@ -7,11 +7,9 @@
 
 #include <sstream>
 
-#include "logon_task.h"
 #include "program.h"
 #include "settings_key.h"
 #include "winsim/environment.h"
-#include "winsim/tasks.h"
 
 namespace properties {
 
@@ -166,6 +164,7 @@ void CheckNothingLeft(const std::string& event) {
   if (size_t handles = winsim::OpenKernelHandles()) {
     Broken(invariant, event, std::to_string(handles) + " kernel handles are left");
   }
+  if (size_t icons = winsim::LiveIcons()) Broken(invariant, event, std::to_string(icons) + " icons are left");
   AfxDeleteTempMap();
   if (!AfxGetState().permanentWindows.empty()) Broken(invariant, event, "a window object still holds its window");
 }
@@ -318,19 +317,6 @@ void CheckStart(const std::string& event, const Observation& start, const Device
     }
   }
   if (calls == 0) Broken(invariant, event, "the start sent nothing");
-}
-
-}  // namespace properties
-
-namespace properties {
-
-void CheckLogonTask(const std::string& event, const Observation& now) {
-  if (!now.logonTask) return;
-  static const std::string kDefinition =
-      LogonTaskXml({winsim::tasks::kUser, program_test::kProgramPath, "C:\\Program Files\\R412 PWM Control"});
-  if (*now.logonTask != kDefinition) {
-    Broken("7 (the logon task is this program's definition)", event, "the task holds:\n" + *now.logonTask);
-  }
 }
 
 }  // namespace properties

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "logon_tasks.h"
 #include "observation.h"
 #include "promises.h"
 #include "requests.h"
@@ -31,6 +32,7 @@ struct Facts {
   // The shell refused the last addition or change of the tray icon.
   bool iconChangeRefused = false;
   bool shellDown = false;  // Explorer ended and has not started again
+  TaskFacts logonTasks;
 };
 
 // The ways an event may end the program.
@@ -86,17 +88,15 @@ void CheckPanel(const std::string& event, const Observation& now, const DeviceCa
 void CheckTray(const std::string& event, const Observation& now, bool shellUp);
 void CheckEnding(const std::string& event, const Observation& before, Ends ends);
 // 5. No registry handle stays open between events; after the program ended,
-//    none of its windows, menus, tray icons and kernel handles is left. (The
-//    sanitizers abort the run on any report.)
+//    none of its windows, menus, tray icons, icons and kernel handles is
+//    left. (The sanitizers abort the run on any report.)
 void CheckHandles(const std::string& event, const Observation& now);
 void CheckNothingLeft(const std::string& event);
 // 6. Every device call of a start carries `expected`: the port, frequency
 //    and duty of the last call before it with enable 1, or under an
 //    exception what that exception says.
 void CheckStart(const std::string& event, const Observation& start, const DeviceCall& expected, const std::string& why);
-// 7. The logon task, when there is one, is this program's definition: it
-//    starts the program where it is, for the user it runs as.
-void CheckLogonTask(const std::string& event, const Observation& now);
+// 7. The logon tasks: logon_tasks.h.
 // 8. A request from another process (pwmctl, or raw bytes). One that is no
 //    request, or malformed, and a pwmctl command line with a bad value,
 //    change nothing: no device call, no save, the panel as it was. With no
@@ -108,5 +108,11 @@ void CheckLogonTask(const std::string& event, const Observation& now);
 //    box show a frequency asked. Every request taken is replied to.
 void CheckRequest(const std::string& event, const Asked& asked, const Answered& answered, const Observation& before,
                   const Observation& after, const std::optional<DeviceCall>& lastCall);
+// 9. While it runs the program holds its three icons (on and off for the
+//    tray, the big one for Alt+Tab), no more: none is loaded for a device
+//    call, and a new display scale replaces them. The panel, the About box
+//    and the tray show them at the sizes the system gives now (the tray
+//    unless the shell refused its last change).
+void CheckIcons(const std::string& event, const Observation& now, const Facts& facts);
 
 }  // namespace properties

@@ -74,6 +74,21 @@ struct Model {
   void TrayRetried() {
     if (running && shown && trayRetry) IconChange(true);
   }
+
+  // The user ends the program their way if it runs, and starts it again;
+  // `keyMissing`: the settings key was deleted meanwhile.
+  void Restarted(bool keyMissing) {
+    // The user brings a hidden panel back first; a refused double-click is
+    // tried again, so the refusal is used up before the start. With no
+    // taskbar the shell refuses nothing: the refusal waits for the next one.
+    if (running && !shown && shellUp) nextIconRefused = false;
+    if (keyMissing) writesDenied = false;
+    running = true;
+    aboutOpen = false;
+    shown = true;
+    trayRetry = false;
+    IconChange(true);
+  }
 };
 
 using Command = rc::state::Command<Model, Session>;
@@ -92,6 +107,7 @@ WeightedCommands TrayCommands(const Model& model);      // the user at the tray 
 WeightedCommands KeyboardCommands(const Model& model);  // keys to whatever has the focus
 WeightedCommands SystemCommands(const Model& model);    // power, registry, shell, restarts
 WeightedCommands RequestCommands(const Model& model);   // pwmctl, and raw requests from other processes
+WeightedCommands TaskCommands(const Model& model);      // other users' tasks, the Task Scheduler's window, places
 
 // One command for the model's state.
 rc::Gen<CommandPtr> GenCommand(const Model& model);

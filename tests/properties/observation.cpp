@@ -3,7 +3,7 @@
 #include <map>
 #include <sstream>
 
-#include "logon_task.h"
+#include "resource.h"
 #include "settings.h"
 #include "settings_key.h"
 #include "winsim/journal.h"
@@ -116,6 +116,17 @@ KeyContent ReadKey() {
 HWND Panel() { return FindWindowA(nullptr, "R412 PWM Control"); }
 HWND AboutBox() { return FindWindowA(nullptr, "About R412 PWM Control"); }
 
+namespace {
+
+// The side of the window's big or small icon; 0 for none, or a destroyed one.
+int WindowIconSide(HWND window, WPARAM kind) {
+  if (!window) return 0;
+  auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, kind, 0));
+  return icon && !winsim::IconDestroyed(icon) ? winsim::IconSize(icon).cx : 0;
+}
+
+}  // namespace
+
 Observation Observe(bool running) {
   Observation seen;
   seen.running = running;
@@ -138,9 +149,22 @@ Observation Observe(bool running) {
     ++seen.panelIcons;
     seen.panelTip = icon.tip;
     seen.panelTrayIcon = winsim::IconResourceId(icon.icon);
+    seen.trayIconSide = winsim::IconSize(icon.icon).cx;
   }
+  seen.liveIcons = winsim::LiveIcons();
+  seen.panelBigIconSide = WindowIconSide(panel, ICON_BIG);
+  seen.panelSmallIconSide = WindowIconSide(panel, ICON_SMALL);
+  seen.aboutBigIconSide = WindowIconSide(AboutBox(), ICON_BIG);
+  seen.aboutSmallIconSide = WindowIconSide(AboutBox(), ICON_SMALL);
   seen.openRegistryHandles = winsim::OpenRegistryHandles();
-  seen.logonTask = winsim::tasks::StoredTask(kLogonTaskName);
+  seen.tasks = winsim::tasks::AllTasks();
+  for (const Entry& entry : winsim::GetJournal().Only({Kind::Menu})) {
+    if (entry.call == "CheckMenuItem" && !entry.arguments.empty() &&
+        entry.arguments[0] == std::to_string(ID_TRAY_STARTWITHWINDOWS)) {
+      seen.startWithWindowsMarks.push_back(entry.arguments.size() > 1 &&
+                                           entry.arguments[1].find("MF_CHECKED") != std::string::npos);
+    }
+  }
   seen.happenings = JournalReader().Read(winsim::GetJournal().Entries());
   winsim::GetJournal().Clear();
   return seen;

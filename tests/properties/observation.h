@@ -13,6 +13,7 @@
 #include "panel_snapshot.h"
 #include "promises.h"
 #include "winsim/environment.h"
+#include "winsim/tasks.h"
 
 namespace properties {
 
@@ -64,10 +65,21 @@ struct Observation {
   size_t trayIcons = 0;   // all tray icons
   std::string panelTip;   // the tip and the icon resource of the panel's tray icon
   int panelTrayIcon = 0;
+  // The program's icons: how many it holds, and the sides in pixels of those
+  // the tray, the panel and the About box show (0: none shown).
+  size_t liveIcons = 0;
+  int trayIconSide = 0;
+  int panelBigIconSide = 0;
+  int panelSmallIconSide = 0;
+  int aboutBigIconSide = 0;
+  int aboutSmallIconSide = 0;
   testing_support::PanelSnapshot panel{};
   size_t openRegistryHandles = 0;
-  std::optional<std::string> logonTask;  // the logon task's definition, when there is one
-  std::vector<Happening> happenings;     // since the previous observation
+  std::vector<winsim::tasks::StoredTask> tasks;  // every task of every folder
+  std::vector<Happening> happenings;             // since the previous observation
+  // The marks "Start with Windows" got each time the tray menu opened since
+  // the previous observation.
+  std::vector<bool> startWithWindowsMarks;
 };
 
 // Looks at the program while it waits for input (or after it ended), and

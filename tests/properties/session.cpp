@@ -19,7 +19,9 @@ namespace user = winsim::user;
 Session::Session() {
   winsim::Reset();
   winsim::SetElevated(GetCurrentProcessId(), true);
-  program_test::PlaceBoardLibrary();
+  for (const ProgramPlace& place : ProgramPlaces()) testing_support::Put(place.place);
+  winsim::LoadModule(R412_PROGRAM_RES_PATH, program_test::kProgramPath);
+  facts_.logonTasks.program = program_test::kProgramPath;
   Start("the program's first start");
 }
 
@@ -86,6 +88,12 @@ void Session::Restart(const std::optional<StoredShapes>& stored) {
   Start("start the program");
 }
 
+void Session::StartAgain(const std::string& event, const std::function<void()>& setUp) {
+  End();
+  setUp();
+  Start(event);
+}
+
 void Session::DeleteKey() {
   Act("the settings key is deleted behind the program's back", [this] {
     if (!winsim::RegistryKeyExists(kSettingsKey)) return;
@@ -140,8 +148,22 @@ void Session::ShellStarts() {
   });
 }
 
-void Session::DisplayScaleChanges() {
-  Act("the display's scale changes: the taskbar is made anew, its icons kept", [] { user::DisplayScaleChanges(); });
+// The icon sizes follow the scale (16 and 32 pixels at 100 %); every window
+// hears of the new setting, then the taskbar is made anew.
+void Session::DisplayScaleChanges(int percent) {
+  const int small = 16 * percent / 100;
+  const int big = 32 * percent / 100;
+  std::ostringstream event;
+  event << "the display's scale changes to " << percent << " % (icons of " << small << " and " << big
+        << " pixels): the taskbar is made anew, its icons kept";
+  Act(event.str(), [small, big] {
+    winsim::SetSystemMetric(SM_CXSMICON, small);
+    winsim::SetSystemMetric(SM_CYSMICON, small);
+    winsim::SetSystemMetric(SM_CXICON, big);
+    winsim::SetSystemMetric(SM_CYICON, big);
+    user::SystemSettingChanges();
+    user::DisplayScaleChanges();
+  });
 }
 
 void Session::TimePasses(DWORD milliseconds) {
@@ -149,8 +171,10 @@ void Session::TimePasses(DWORD milliseconds) {
 }
 
 void Session::DenyTaskChanges(bool denied) {
-  Act(denied ? "the Task Scheduler refuses changes" : "the Task Scheduler takes changes again",
-      [denied] { winsim::tasks::DenyChanges(denied); });
+  Act(denied ? "the Task Scheduler refuses changes" : "the Task Scheduler takes changes again", [this, denied] {
+    winsim::tasks::DenyChanges(denied);
+    facts_.logonTasks.changesDenied = denied;
+  });
 }
 
 // Besides the invariants, what the running copy promises a second start:
@@ -198,6 +222,7 @@ void Session::Start(const std::string& event) {
     expected = WhatAStartSends(ReadKey(), StartCannotOpenTheKey(facts_));
   }
   Observation before = last_;
+  facts_.logonTasks.tidied = !facts_.logonTasks.changesDenied;
   program_.Start();
   last_ = Observe(program_.Running());
   CheckStart(event, last_, expected, why);
@@ -210,9 +235,11 @@ void Session::Start(const std::string& event) {
 void Session::Check(const std::string& event, const Observation& before, Ends ends) {
   TakeHappenings(event);
   CheckHandles(event, last_);
-  CheckLogonTask(event, last_);
+  CheckLogonTasks(event, starting_, facts_.logonTasks, before.tasks, last_.tasks, last_.startWithWindowsMarks);
+  facts_.logonTasks.changedBehindTheBack = false;
   if (last_.running) {
     CheckTray(event, last_, !facts_.shellDown);
+    CheckIcons(event, last_, facts_);
     if (facts_.lastCall) CheckPanel(event, last_, *facts_.lastCall, facts_);
   } else if (before.running) {
     CheckEnding(event, before, ends);

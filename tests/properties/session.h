@@ -36,6 +36,9 @@ class Session {
   void End();
   // Ends it, then starts it again with the key as left, or as `stored` has it.
   void Restart(const std::optional<StoredShapes>& stored);
+  // Ends it, lets `setUp` change the world while it does not run (where the
+  // program is, whom it runs as, the tasks left), and starts it again.
+  void StartAgain(const std::string& event, const std::function<void()>& setUp);
 
   // The environment, behind the program's back.
   void DeleteKey();
@@ -43,11 +46,11 @@ class Session {
   void RefuseNextOpen();
   void RefuseNextWrite();
   void RefuseNextIcon();
-  // Explorer ends, or starts again; a new display scale re-creates the
-  // taskbar with its icons kept.
+  // Explorer ends, or starts again; a new display scale (in percent) brings
+  // its icon sizes and re-creates the taskbar with its icons kept.
   void ShellStops();
   void ShellStarts();
-  void DisplayScaleChanges();
+  void DisplayScaleChanges(int percent);
   // Seconds pass with nothing else happening.
   void TimePasses(DWORD milliseconds);
   // The Task Scheduler refuses changes, or takes them again.
@@ -56,6 +59,7 @@ class Session {
   void SecondStart();
 
   bool Running() const { return last_.running; }
+  TaskFacts& LogonTasks() { return facts_.logonTasks; }
   const Observation& Last() const { return last_; }
 
  private:

@@ -115,10 +115,12 @@ struct ShellRestart : Command {
 };
 
 // The taskbar is made anew for a new display scale, the icon still there:
-// the program keeps it (a refused second add, then a modify).
+// the program keeps it (a refused second add, then a modify). The icons take
+// the scale's sizes.
 struct ScaleChange : Command {
+  int percent = *rc::gen::element(100, 150, 200);
   void checkPreconditions(const Model& model) const override { RC_PRE(model.running && model.shellUp); }
-  void run(const Model&, Session& session) const override { session.DisplayScaleChanges(); }
+  void run(const Model&, Session& session) const override { session.DisplayScaleChanges(percent); }
   void apply(Model& model) const override {
     if (model.InTray()) {
       model.nextIconRefused = false;
@@ -126,7 +128,7 @@ struct ScaleChange : Command {
     }
     model.TrayRetried();
   }
-  void show(std::ostream& out) const override { out << "the display's scale changes"; }
+  void show(std::ostream& out) const override { out << "the display's scale changes to " << percent << " %"; }
 };
 
 // Explorer ends, taking the taskbar and the icon with it; later it starts
@@ -183,18 +185,7 @@ struct Restart : Command {
       {{3, rc::gen::just(std::optional<StoredShapes>())},
        {1, rc::gen::map(GenStoredShapes(), [](StoredShapes shapes) { return std::optional<StoredShapes>(shapes); })}});
   void run(const Model&, Session& session) const override { session.Restart(stored); }
-  void apply(Model& model) const override {
-    // The user brings a hidden panel back first; a refused double-click is
-    // tried again, so the refusal is used up before the start. With no
-    // taskbar the shell refuses nothing: the refusal waits for the next one.
-    if (model.running && !model.shown && model.shellUp) model.nextIconRefused = false;
-    if (stored && stored->keyMissing) model.writesDenied = false;
-    model.running = true;
-    model.aboutOpen = false;
-    model.shown = true;
-    model.trayRetry = false;
-    model.IconChange(true);
-  }
+  void apply(Model& model) const override { model.Restarted(stored && stored->keyMissing); }
   void show(std::ostream& out) const override {
     out << "end the program the user's way and start it again";
     if (stored) out << ", with " << *stored;
@@ -246,8 +237,8 @@ rc::Gen<CommandPtr> GenCommand(const Model& model) {
   auto found = made.find(flags);
   if (found != made.end()) return found->second;
   WeightedCommands all = PanelCommands(model);
-  for (WeightedCommands more :
-       {TrayCommands(model), KeyboardCommands(model), SystemCommands(model), RequestCommands(model)}) {
+  for (WeightedCommands more : {TrayCommands(model), KeyboardCommands(model), SystemCommands(model),
+                                RequestCommands(model), TaskCommands(model)}) {
     all.insert(all.end(), more.begin(), more.end());
   }
   return made.emplace(flags, OneOf(all)).first->second;

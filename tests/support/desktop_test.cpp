@@ -20,6 +20,7 @@ void DesktopTest::TearDown() {
 void DesktopTest::CheckNothingLeft() {
   EXPECT_EQ(0u, winsim::OpenRegistryHandles()) << "a registry handle was left open";
   EXPECT_EQ(0u, winsim::OpenKernelHandles()) << "an event or mutex handle was left open";
+  EXPECT_EQ(0u, winsim::LiveIcons()) << "an icon was loaded and never destroyed";
   EXPECT_EQ(0u, winsim::PendingIdleSteps()) << "a step was queued and never run";
 }
 

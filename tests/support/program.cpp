@@ -5,6 +5,7 @@
 #include <map>
 
 #include "command_line.h"
+#include "places.h"
 #include "pwm_app.h"
 #include "resource.h"
 #include "winsim/environment.h"
@@ -59,10 +60,8 @@ ProgramTest::ProgramTest() : FrameworkDesktopTest(R412_PROGRAM_RES_PATH, kProgra
 void ProgramTest::SetUp() {
   FrameworkDesktopTest::SetUp();
   winsim::SetElevated(GetCurrentProcessId(), true);
-  PlaceBoardLibrary();
+  testing_support::Put(testing_support::ProgramFilesPlace());
 }
-
-void PlaceBoardLibrary() { winsim::PlaceLibrary(kLibraryPath, {"ZETPWMInit", "ZETPWM"}); }
 
 void RunProgram() {
   // The program's own application object is the one the entry point runs;

@@ -35,15 +35,13 @@ namespace user = winsim::user;
 // Where the program runs from, as GetModuleFileName reports it: the path the
 // logon task names.
 constexpr char kProgramPath[] = "C:\\Program Files\\R412 PWM Control\\R412_PWM_Utility.exe";
-
-// The board's library beside the program, with both functions, as an
-// installed copy has it.
+// The board's library beside it, with both functions, as an installed copy
+// has it (testing_support::ProgramFilesPlace).
 constexpr char kLibraryPath[] = "C:\\Program Files\\R412 PWM Control\\R412_PWM_SDK.dll";
-void PlaceBoardLibrary();
 
-// A fresh desktop with the program's resources and its board's library, and
-// the end checks. The program runs with administrator rights, as its manifest
-// asks.
+// A fresh desktop with the program's resources, and the end checks. The
+// program runs with administrator rights, as its manifest asks, from its
+// folder under Program Files, as its installer puts it.
 class ProgramTest : public testing_support::FrameworkDesktopTest {
  protected:
   ProgramTest();

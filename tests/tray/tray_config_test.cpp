@@ -1,7 +1,7 @@
 // The notification-icon record: what the constructor and window creation put
 // into it, what SetTrayIcon, SetTrayTip and SetTrayMenu add, what
-// ModifyTrayIcon changes, and the same record added again after a shell
-// restart.
+// ModifyTrayIcon changes while the window is shown, and the same record added
+// again after a shell restart.
 #include <cstring>
 #include <string>
 
@@ -96,45 +96,36 @@ TEST_F(TrayTest, ShellRestartAddsTheSameIconAgain) {
 
 HICON OffIcon() { return ::LoadIconW(GetModuleHandleA(nullptr), MAKEINTRESOURCEW(IDI_PWM_OFF)); }
 
-// A change of icon and tip goes into the record at any time, and to the
-// shell at once only while the icon is in the tray: a shown window's record
-// reaches the shell with the next add.
-TEST_F(TrayTest, ModifyChangesTheRecordAndTheShellOnlyInTheTray) {
+// A change of icon and tip goes into the record at any time; while the
+// window is shown the shell hears nothing, and the next add shows the record
+// (tray_update_test.cpp: how changes reach the shell in the tray).
+TEST_F(TrayTest, ChangeWhileShownGoesIntoTheRecordForTheNextAdd) {
   TrayTestDialog dialog;
   dialog.m_onInit = [](TrayTestDialog& d) {
     d.SetTrayIcon(ProgramIcon());
     d.SetTrayTip("PWM Controller");
   };
-  std::vector<winsim::TrayIcon> added, modified;
+  std::vector<winsim::TrayIcon> added;
   std::vector<Entry> shown;
   Run(dialog, {[&] {
                  dialog.ModifyTrayIcon(OffIcon(), "shown");
                  EXPECT_EQ(OffIcon(), dialog.m_nid.hIcon);
                  EXPECT_EQ("shown", Tip(dialog.m_nid));
-                 shown = Seen();
+                 // Null parts stay as they were.
+                 dialog.ModifyTrayIcon(nullptr, nullptr);
+                 EXPECT_EQ(OffIcon(), dialog.m_nid.hIcon);
+                 EXPECT_EQ("shown", Tip(dialog.m_nid));
                  Minimise(dialog);
                },
                [&] {
+                 shown = Seen();
                  added = winsim::TrayIcons();
-                 winsim::GetJournal().Clear();
-                 dialog.ModifyTrayIcon(ProgramIcon(), "in the tray");
-                 modified = winsim::TrayIcons();
-                 // Null parts stay as they were.
-                 dialog.ModifyTrayIcon(nullptr, nullptr);
                }});
-  EXPECT_SEQUENCE(std::vector<Entry>{}, shown);
+  EXPECT_SEQUENCE((std::vector<Entry>{Shell("NIM_ADD", true), Window("hidden")}), shown);
   ASSERT_EQ(1u, added.size());
   EXPECT_EQ(IDI_PWM_OFF, winsim::IconResourceId(added[0].icon));
   EXPECT_EQ("shown", added[0].tip);
-  ASSERT_EQ(1u, modified.size());
-  EXPECT_EQ(IDR_MAINFRAME, winsim::IconResourceId(modified[0].icon));
-  EXPECT_EQ("in the tray", modified[0].tip);
-  EXPECT_EQ(UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP), modified[0].flags);
-  EXPECT_EQ(ProgramIcon(), dialog.m_nid.hIcon);
-  EXPECT_EQ("in the tray", Tip(dialog.m_nid));
-  EXPECT_SEQUENCE((std::vector<Entry>{Shell("NIM_MODIFY", true), Shell("NIM_MODIFY", true), Window("destroyed"),
-                                      Shell("NIM_DELETE", true)}),
-                  Seen());
+  EXPECT_EQ(UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP), added[0].flags);
 }
 
 TEST_F(TrayTest, NullIconChangesNothing) {

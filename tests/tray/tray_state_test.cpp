@@ -22,8 +22,8 @@ enum class Act {
   ShellReady,     // the taskbar is up, and says nothing
   ShellStops,     // Explorer ends: its icons gone, no taskbar until it starts
   ShellStarts,    // the taskbar comes up and broadcasts "TaskbarCreated"
-  Retry,          // the retry's few seconds pass
-  MinutePasses,   // the retry's minute passes
+  Retry,          // 3 s pass: the retry's period
+  MinutePasses,   // 60 s pass: the retry's whole minute
   UserKey,        // the user presses a key in the shown window
   ShowFromTray,   // the window is asked to show itself, not from the icon
 };
@@ -44,8 +44,8 @@ std::vector<Step> Steps(TrayTestDialog& dialog, const std::vector<Act>& acts) {
         case Act::ShellReady: winsim::SetShellReady(true); break;
         case Act::ShellStops: winsim::user::ShellStops(); break;
         case Act::ShellStarts: winsim::user::ShellStarts(); break;
-        case Act::Retry: winsim::PassTime(CTrayDialog::kTrayRetryMilliseconds); break;
-        case Act::MinutePasses: winsim::PassTime(CTrayDialog::kTrayRetryForMilliseconds); break;
+        case Act::Retry: winsim::PassTime(3000); break;
+        case Act::MinutePasses: winsim::PassTime(60000); break;
         case Act::UserKey: winsim::user::PressKey(dialog.m_hWnd, VK_SHIFT); break;
         case Act::ShowFromTray: dialog.ShowFromTray(); break;
       }

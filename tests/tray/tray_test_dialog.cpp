@@ -57,7 +57,10 @@ BOOL TrayTestDialog::OnInitDialog() {
 }
 
 LRESULT TrayTestDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND) m_log.push_back(Command(LOWORD(wParam)));
+  if (message == WM_COMMAND) {
+    m_log.push_back(Command(LOWORD(wParam)));
+    if (m_onCommand) m_onCommand(*this, LOWORD(wParam));
+  }
   if (message == WM_NULL) m_log.push_back(kNull);
   return CTrayDialog::WindowProc(message, wParam, lParam);
 }

@@ -24,6 +24,8 @@ class TrayTestDialog : public CTrayDialog {
   bool m_failExchange = false;
   // Runs at the end of OnInitDialog, where a derived dialog configures the tray.
   std::function<void(TrayTestDialog&)> m_onInit;
+  // Runs for every WM_COMMAND, with its id, after its log entry.
+  std::function<void(TrayTestDialog&, UINT)> m_onCommand;
 
   void OnTrayLButtonDown(POINT pt) override;
   void OnTrayLButtonDblClk(POINT pt) override;

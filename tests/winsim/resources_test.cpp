@@ -99,31 +99,39 @@ TEST_F(WinsimTest, LoadIconFindsTheIconGroup) {
   EXPECT_NE(nullptr, FindResourceA(module, MAKEINTRESOURCEA(128), RT_GROUP_ICON));
 }
 
-// A shared icon is one handle per size; LoadIcon's is the big size's.
-TEST_F(WinsimTest, LoadImageSharesAnIconPerSize) {
+// LoadImage gives every load an icon of its own, at the size asked (the big
+// icon size for LR_DEFAULTSIZE), until DestroyIcon destroys it, once; only
+// those count as live. LoadIcon's is shared, and the big size's.
+TEST_F(WinsimTest, LoadImageGivesEveryLoadAnIconOfItsOwn) {
   HMODULE module = GetModuleHandleA(nullptr);
   auto load = [&](WORD id, int side) {
-    return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, side, side, LR_SHARED));
+    return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, side, side, 0));
   };
   HICON small = load(128, 16);
+  HICON again = load(128, 16);
   HICON big = load(128, 32);
   ASSERT_NE(nullptr, small);
-  ASSERT_NE(nullptr, big);
+  EXPECT_NE(small, again);
   EXPECT_NE(small, big);
-  EXPECT_EQ(small, load(128, 16));
-  EXPECT_EQ(big, LoadIconW(module, MAKEINTRESOURCEW(128)));
+  EXPECT_NE(big, LoadIconW(module, MAKEINTRESOURCEW(128)));
   EXPECT_EQ(128, winsim::IconResourceId(small));
   EXPECT_EQ(16, winsim::IconSize(small).cx);
   EXPECT_EQ(16, winsim::IconSize(small).cy);
   EXPECT_EQ(32, winsim::IconSize(big).cx);
   EXPECT_EQ(nullptr, load(129, 16));
+  EXPECT_EQ(3u, winsim::LiveIcons()) << "LoadIcon's shared icon does not count";
 
   winsim::SetSystemMetric(SM_CXICON, 48);
   winsim::SetSystemMetric(SM_CYICON, 48);
-  HICON scaled =
-      static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(128), IMAGE_ICON, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
+  HICON scaled = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(128), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
   EXPECT_EQ(48, winsim::IconSize(scaled).cx);
-  EXPECT_EQ(scaled, LoadIconW(module, MAKEINTRESOURCEW(128)));
+  EXPECT_EQ(4u, winsim::LiveIcons());
+
+  for (HICON icon : {small, again, big, scaled}) EXPECT_TRUE(DestroyIcon(icon));
+  EXPECT_FALSE(DestroyIcon(small)) << "destroyed twice";
+  EXPECT_TRUE(winsim::IconDestroyed(small));
+  EXPECT_EQ(16, winsim::IconSize(small).cx) << "a tray icon made from it still tells its size";
+  EXPECT_EQ(0u, winsim::LiveIcons());
 }
 
 TEST_F(WinsimTest, ModuleHasTheFileNameGiven) {

@@ -7,5 +7,7 @@
 #include "winnt.h"
 #include "winbase.h"
 #include "securitybaseapi.h"
+#include "stringapiset.h"
+#include "fileapi.h"
 #include "winuser.h"
 #include "winreg.h"

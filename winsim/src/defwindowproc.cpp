@@ -5,6 +5,7 @@
 #include "desktop.h"
 #include "menus.h"
 #include "window_manager.h"
+#include "winsim/environment.h"
 
 using namespace winsim;
 
@@ -54,8 +55,9 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(window->windowClass->icon);
     // The window's own icons, big and small; setting one answers with the one
-    // it replaces.
+    // it replaces. A destroyed icon would draw nothing: the program's mistake.
     case WM_SETICON: {
+      if (IconDestroyed(reinterpret_cast<HICON>(lParam))) Fatal("WM_SETICON: the icon is destroyed");
       HICON& icon = wParam == ICON_BIG ? window->bigIcon : window->smallIcon;
       HICON previous = icon;
       icon = reinterpret_cast<HICON>(lParam);

@@ -15,7 +15,9 @@
 #include "registry.h"
 #include "shell.h"
 #include "system.h"
-#include "task_folder.h"
+#include "task_scheduler.h"
+#include "files.h"
+#include "accounts.h"
 #include "window_manager.h"
 #include "winsim/environment.h"
 #include "winsim/journal.h"
@@ -35,7 +37,9 @@ struct Desktop {
   NotificationArea notificationArea;
   SystemState system;
   ProcessTable processes;
-  TaskFolder taskFolder;
+  TaskScheduler taskScheduler;
+  FileSystem fileSystem;
+  AccountTable accounts;
   Libraries libraries;
   Journal journal;
 };
@@ -69,7 +73,9 @@ Registry& TheRegistry() { return TheDesktop().registry; }
 NotificationArea& TheNotificationArea() { return TheDesktop().notificationArea; }
 SystemState& TheSystem() { return TheDesktop().system; }
 ProcessTable& TheProcesses() { return TheDesktop().processes; }
-TaskFolder& TheTaskFolder() { return TheDesktop().taskFolder; }
+TaskScheduler& TheTaskScheduler() { return TheDesktop().taskScheduler; }
+FileSystem& TheFileSystem() { return TheDesktop().fileSystem; }
+AccountTable& TheAccounts() { return TheDesktop().accounts; }
 Libraries& TheLibraries() { return TheDesktop().libraries; }
 Journal& TheJournal() { return TheDesktop().journal; }
 

@@ -18,8 +18,10 @@ struct Registry;          // registry.h: HKEY_CURRENT_USER and the open handles
 struct NotificationArea;  // shell.h: the tray icons
 struct SystemState;       // system.h: metrics, cursor, last error
 struct ProcessTable;      // processes.h: processes, named objects and their handles
-struct TaskFolder;        // task_folder.h: the Task Scheduler's root folder
-struct Libraries;         // libraries.h: DLL files on the disk, and the ones loaded
+struct TaskScheduler;     // task_scheduler.h: the Task Scheduler's folders and tasks
+struct FileSystem;        // files.h: drives, files and folders with their permissions
+struct AccountTable;      // accounts.h: the names of accounts
+struct Libraries;         // libraries.h: the DLLs the process loaded
 
 WindowManager& TheWindowManager();
 MessageQueue& TheMessageQueue();
@@ -31,7 +33,9 @@ Registry& TheRegistry();
 NotificationArea& TheNotificationArea();
 SystemState& TheSystem();
 ProcessTable& TheProcesses();
-TaskFolder& TheTaskFolder();
+TaskScheduler& TheTaskScheduler();
+FileSystem& TheFileSystem();
+AccountTable& TheAccounts();
 Libraries& TheLibraries();
 Journal& TheJournal();
 

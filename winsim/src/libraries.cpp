@@ -1,13 +1,15 @@
 // Loading a DLL by its full path, its functions by name, and the process's
-// default DLL search path. A DLL is a file a test placed (PlaceLibrary); the
-// simulation runs no code of it, so GetProcAddress gives a token that must
-// never be called.
+// default DLL search path. A DLL is a file of the simulated disk whose
+// contents a test gave (PlaceLibrary); the simulation runs no code of it, so
+// GetProcAddress gives a token that must never be called.
 #include "libraries.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
+#include "code_pages.h"
+#include "files.h"
 #include "system.h"
 #include "text.h"
 #include "winsim/environment.h"
@@ -39,10 +41,10 @@ bool IsFullPath(const std::string& path) {
 namespace winsim {
 
 void PlaceLibrary(const std::string& path, const std::vector<std::string>& exports, DWORD loadError) {
-  TheLibraries().files[Upper(path)] = LibraryFileRecord{exports, loadError};
+  FileRecord& file = TheFileSystem().entries[FileKey(path)];
+  if (file.folder) Fatal("PlaceLibrary: " + path + " is a folder");
+  file.library = LibraryImage{exports, loadError};
 }
-
-void RemoveLibrary(const std::string& path) { TheLibraries().files.erase(Upper(path)); }
 
 DWORD DefaultDllDirectories() { return TheLibraries().defaultDirectories; }
 
@@ -66,7 +68,7 @@ BOOL WINAPI SetDefaultDllDirectories(DWORD DirectoryFlags) {
 // Only full paths: a bare name would be searched for, which the simulated
 // disk does not model.
 HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
-  std::string path = NarrowFromUtf16(lpLibFileName);
+  std::string path = AnsiFromUtf16(lpLibFileName);
   auto fail = [&](DWORD error) -> HMODULE {
     Record("LoadLibraryExW", {path, Hex(dwFlags)}, std::to_string(error));
     SetLastError(error);
@@ -81,10 +83,14 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags
     if (dwFlags & LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR) return fail(ERROR_INVALID_PARAMETER);
     Fatal("LoadLibraryExW: \"" + path + "\" is not a full path; winsim does not search for DLLs");
   }
+  const auto& entries = TheFileSystem().entries;
+  auto file = entries.find(FileKey(path));
+  if (file == entries.end()) return fail(ERROR_MOD_NOT_FOUND);
+  if (file->second.folder) Fatal("LoadLibraryExW: " + path + " is a folder");
+  // A file that holds no DLL is no program for this machine.
+  if (!file->second.library) return fail(ERROR_BAD_EXE_FORMAT);
+  if (file->second.library->loadError != ERROR_SUCCESS) return fail(file->second.library->loadError);
   Libraries& libraries = TheLibraries();
-  auto file = libraries.files.find(Upper(path));
-  if (file == libraries.files.end()) return fail(ERROR_MOD_NOT_FOUND);
-  if (file->second.loadError != ERROR_SUCCESS) return fail(file->second.loadError);
   for (const auto& [module, library] : libraries.loaded) {
     if (Upper(library.path) == Upper(path)) {
       Record("LoadLibraryExW", {path, Hex(dwFlags)}, "0");
@@ -93,7 +99,7 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags
   }
   auto module = reinterpret_cast<HMODULE>(libraries.nextModule);
   libraries.nextModule += 0x10000;
-  libraries.loaded[module] = LoadedLibrary{path, file->second.exports};
+  libraries.loaded[module] = LoadedLibrary{path, file->second.library->exports};
   Record("LoadLibraryExW", {path, Hex(dwFlags)}, "0");
   return module;
 }

@@ -1,4 +1,4 @@
-// The DLL files on the simulated disk, and what the process loaded from them.
+// The DLLs the process loaded from files of the simulated disk (files.h).
 #pragma once
 
 #include <cstdint>
@@ -12,18 +12,12 @@
 
 namespace winsim {
 
-struct LibraryFileRecord {
-  std::vector<std::string> exports;
-  DWORD loadError = ERROR_SUCCESS;
-};
-
 struct LoadedLibrary {
   std::string path;  // as the load named it
   std::vector<std::string> exports;
 };
 
 struct Libraries {
-  std::map<std::string, LibraryFileRecord> files;  // by upper-case full path
   std::map<HMODULE, LoadedLibrary> loaded;
   uintptr_t nextModule = 0x10000000;
   DWORD defaultDirectories = 0;  // SetDefaultDllDirectories; 0: never called

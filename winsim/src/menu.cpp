@@ -246,8 +246,10 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
     SendMessageA(hWnd, WM_INITMENU, reinterpret_cast<WPARAM>(hMenu), 0);
     SendMessageA(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
   }
-  // While the menu is open its own loop dispatches what is already queued.
+  // While the menu is open its own loop dispatches what is already queued,
+  // then tells the owner that it waits for the user.
   DispatchQueuedPosted();
+  SendMessageA(hWnd, WM_ENTERIDLE, MSGF_MENU, 0);
   MenuTable& table = TheMenuTable();
   table.open = true;
   table.ended = false;

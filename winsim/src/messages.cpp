@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "code_pages.h"
 #include "processes.h"
 #include "system.h"
 #include "text.h"
@@ -257,7 +258,7 @@ LRESULT WINAPI SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
   if (hWnd != HWND_BROADCAST || Msg != WM_SETTINGCHANGE)
     Fatal("SendMessageTimeoutW other than a WM_SETTINGCHANGE broadcast");
   const auto* wide = reinterpret_cast<LPCWSTR>(lParam);
-  std::string text = NarrowFromUtf16(wide);
+  std::string text = AnsiFromUtf16(wide);
   return Broadcast(Msg, wParam, text, fuFlags, uTimeout, lpdwResult);
 }
 

@@ -32,10 +32,15 @@ struct Icon {
   int resourceId = 0;  // negative: a system icon
   int width = 32;
   int height = 32;
+  // LoadIcon's: the system keeps it, and a load of the same icon gives the
+  // same handle. Otherwise the icon is the loader's own, until DestroyIcon.
+  bool shared = true;
+  bool destroyed = false;
 };
 
-// The icons loaded so far; all are shared: a load of the same icon at the
-// same size gives the same handle.
+// The icons loaded so far. A destroyed icon keeps its entry, so that a tray
+// icon made from it (the shell keeps a copy of the image) still tells what
+// it shows.
 struct IconTable {
   std::map<HICON, Icon> icons;
   uintptr_t nextIcon = 0x40010;

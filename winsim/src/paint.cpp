@@ -37,7 +37,7 @@ BOOL WINAPI UpdateWindow(HWND hWnd) {
 }
 
 BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon) {
-  if (!hDC || !TheIconTable().icons.count(hIcon)) return FALSE;
+  if (!hDC || !TheIconTable().icons.count(hIcon) || IconDestroyed(hIcon)) return FALSE;
   TheJournal().Record(
       {Kind::Paint, "DrawIcon", {std::to_string(IconResourceId(hIcon)), std::to_string(X), std::to_string(Y)}, {}});
   return TRUE;

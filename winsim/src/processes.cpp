@@ -121,7 +121,9 @@ ProcessIdentity IdentityOf(DWORD process) {
 
 void SetIdentity(DWORD process, const ProcessIdentity& identity) { TheProcesses().identities[process] = identity; }
 
-bool ProcessExists(DWORD process) { return process >= 1 && process < TheProcesses().next; }
+bool ProcessExists(DWORD process) {
+  return (process >= 1 && process < TheProcesses().next) || process == kExplorerProcess;
+}
 
 bool IsElevated(DWORD process) { return TheProcesses().elevated.count(process) != 0; }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "code_pages.h"
 #include "processes.h"
 #include "text.h"
 #include "winsim/environment.h"
@@ -197,7 +198,7 @@ LSTATUS SetValue(const char* call, HKEY hKey, const std::string& name, const Reg
 }
 
 // Value names of the wide functions; the registry keeps names as ANSI text.
-std::string NarrowName(LPCWSTR name) { return NarrowFromUtf16(name); }
+std::string NarrowName(LPCWSTR name) { return AnsiFromUtf16(name); }
 
 }  // namespace
 
@@ -329,7 +330,7 @@ LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwTyp
     std::u16string text(cbData / 2, u'\0');
     if (cbData) std::memcpy(&text[0], lpData, cbData);
     if (!text.empty() && text.back() == u'\0') text.pop_back();
-    shown = NarrowFromUtf16(text.data(), text.size());
+    shown = AnsiFromUtf16(text.data(), text.size());
   }
   return SetValue("RegSetValueExW", hKey, NarrowName(lpValueName), value, shown);
 }

@@ -7,10 +7,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
+#include "code_pages.h"
 #include "resource_reader.h"
 #include "system.h"
 #include "text.h"
+#include "window_manager.h"
 #include "winsim/environment.h"
 
 using namespace winsim;
@@ -139,7 +142,7 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) 
 // with ERROR_INSUFFICIENT_BUFFER.
 DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
   if ((hModule && hModule != kModule) || nSize == 0) return 0;
-  const std::u16string name = Utf16FromNarrow(TheModule().fileName);
+  const std::u16string name = Utf16FromAnsi(TheModule().fileName);
   DWORD count = std::min<DWORD>(static_cast<DWORD>(name.size()), nSize - 1);
   std::memcpy(lpFilename, name.data(), count * sizeof(WCHAR));
   lpFilename[count] = 0;
@@ -188,50 +191,101 @@ int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBuf
 
 namespace {
 
-// A shared icon of the module (or of the system, for no module) at a size:
-// the same handle for every load of that icon at that size, another one at
-// another size (measured under Wine). Null when there is no such icon.
-HICON SharedIcon(HINSTANCE hInstance, LPCWSTR name, int width, int height) {
-  IconTable& table = TheIconTable();
-  if (!IS_INTRESOURCE(name)) return nullptr;
+// The icon resource a load names, as the icon table keys it: the module's
+// group icon id, or the negative id of a system icon (no module). None when
+// there is no such icon.
+std::optional<int> IconResource(HINSTANCE hInstance, LPCWSTR name) {
+  if (!IS_INTRESOURCE(name)) return std::nullopt;
   int id = static_cast<int>(reinterpret_cast<uintptr_t>(name));
-  if (!hInstance) {
-    id = -id;  // a system icon
-  } else if (hInstance != kModule || !FindResourceEntryById(static_cast<WORD>(id), kGroupIcon)) {
-    return nullptr;
-  }
-  for (const auto& [handle, icon] : table.icons) {
-    if (icon.resourceId == id && icon.width == width && icon.height == height) return handle;
-  }
+  if (!hInstance) return -id;
+  if (hInstance != kModule || !FindResourceEntryById(static_cast<WORD>(id), kGroupIcon)) return std::nullopt;
+  return id;
+}
+
+HICON NewIcon(const Icon& icon) {
+  IconTable& table = TheIconTable();
   HICON handle = reinterpret_cast<HICON>(table.nextIcon);
   table.nextIcon += 4;
-  table.icons[handle] = Icon{id, width, height};
+  table.icons[handle] = icon;
   return handle;
 }
 
+// A shared icon at a size: the same handle for every load of that icon at
+// that size (measured under Wine for LoadIcon).
+HICON SharedIcon(int id, int width, int height) {
+  for (const auto& [handle, icon] : TheIconTable().icons) {
+    if (icon.shared && icon.resourceId == id && icon.width == width && icon.height == height) return handle;
+  }
+  return NewIcon(Icon{id, width, height, true, false});
+}
+
 }  // namespace
+
+namespace winsim {
+
+size_t LiveIcons() {
+  size_t live = 0;
+  for (const auto& entry : TheIconTable().icons) {
+    if (!entry.second.shared && !entry.second.destroyed) ++live;
+  }
+  return live;
+}
+
+bool IconDestroyed(HICON icon) {
+  const std::map<HICON, Icon>& icons = TheIconTable().icons;
+  auto it = icons.find(icon);
+  return it != icons.end() && it->second.destroyed;
+}
+
+}  // namespace winsim
 
 extern "C" {
 
 // The shared icon at the big icon size.
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
-  return SharedIcon(hInstance, lpIconName, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+  std::optional<int> id = IconResource(hInstance, lpIconName);
+  if (!id) return nullptr;
+  return SharedIcon(*id, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
 }
 
+// An icon of the loader's own at the size asked (LR_DEFAULTSIZE: the big
+// icon size for a size of 0): a new handle at every load. A shared load is
+// not simulated: Windows hands out the first image it cached of the
+// resource, whatever the size asked.
 HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad) {
-  if (type != IMAGE_ICON || !(fuLoad & LR_SHARED) || (fuLoad & ~(LR_SHARED | LR_DEFAULTSIZE))) {
-    Fatal("LoadImageW: winsim loads shared icons only, not type " + std::to_string(type) + " with flags " +
+  if (type != IMAGE_ICON || (fuLoad & ~LR_DEFAULTSIZE)) {
+    Fatal("LoadImageW: winsim loads icons of the loader's own only, not type " + std::to_string(type) + " with flags " +
           std::to_string(fuLoad));
   }
   if ((cx == 0 || cy == 0) && !(fuLoad & LR_DEFAULTSIZE)) Fatal("LoadImageW: an icon of its own size");
   if (cx == 0) cx = GetSystemMetrics(SM_CXICON);
   if (cy == 0) cy = GetSystemMetrics(SM_CYICON);
-  return SharedIcon(hInst, name, cx, cy);
+  std::optional<int> id = IconResource(hInst, name);
+  if (!id) return nullptr;
+  return NewIcon(Icon{*id, cx, cy, false, false});
 }
 
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
   if (!IS_INTRESOURCE(lpIconName)) return nullptr;
   return LoadIconW(hInstance, reinterpret_cast<LPCWSTR>(lpIconName));
+}
+
+// An icon that is gone, or was never loaded, is refused (as under Wine,
+// without an error code). A shared icon belongs to the system, and a window
+// still showing the icon (WM_SETICON) would draw a dead one: both are the
+// program's mistakes.
+BOOL WINAPI DestroyIcon(HICON hIcon) {
+  std::map<HICON, Icon>& icons = TheIconTable().icons;
+  auto it = icons.find(hIcon);
+  if (it == icons.end() || it->second.destroyed) return FALSE;
+  if (it->second.shared) Fatal("DestroyIcon: a shared icon (LoadIcon) belongs to the system");
+  for (const auto& [handle, window] : TheWindowManager().windows) {
+    if (!window->destroyed && (window->bigIcon == hIcon || window->smallIcon == hIcon)) {
+      Fatal("DestroyIcon: window \"" + window->text + "\" still shows the icon");
+    }
+  }
+  it->second.destroyed = true;
+  return TRUE;
 }
 
 }  // extern "C"

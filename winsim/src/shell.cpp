@@ -35,6 +35,8 @@ std::vector<TrayIcon> TrayIcons() { return TheNotificationArea().icons; }
 void FailNextShellNotifyIcon() { TheNotificationArea().failNext = true; }
 void TimeOutNextShellNotifyIcon() { TheNotificationArea().timeOutNext = true; }
 void SetShellReady(bool ready) { TheNotificationArea().ready = ready; }
+
+HWND TaskbarWindow() { return TheNotificationArea().ready ? reinterpret_cast<HWND>(0x7F0010) : nullptr; }
 }  // namespace winsim
 
 extern "C" {

@@ -15,4 +15,8 @@ struct NotificationArea {
   bool ready = true;  // a taskbar takes icons
 };
 
+// The taskbar, a window of Explorer's process (kExplorerProcess) outside the
+// desktop's own windows: there while a taskbar takes icons, else null.
+HWND TaskbarWindow();
+
 }  // namespace winsim

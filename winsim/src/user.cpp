@@ -252,11 +252,27 @@ void ShellStarts() {
   PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
 }
 
-void PowerEvent(WPARAM event) {
+namespace {
+
+// A broadcast the system sends: to every top-level window, in turn.
+void SendToTopLevels(UINT message, WPARAM wParam, LPARAM lParam) {
   std::vector<HWND> windows = TheWindowManager().topLevels;
   for (HWND hwnd : windows) {
-    if (IsWindow(hwnd)) SendMessageA(hwnd, WM_POWERBROADCAST, event, 0);
+    if (IsWindow(hwnd)) SendMessageA(hwnd, message, wParam, lParam);
   }
+}
+
+}  // namespace
+
+void PowerEvent(WPARAM event) { SendToTopLevels(WM_POWERBROADCAST, event, 0); }
+
+void SystemSettingChanges() {
+  static const char kArea[] = "WindowMetrics";
+  SendToTopLevels(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kArea));
+}
+
+void DisplayModeChanges(int bitsPerPixel, int width, int height) {
+  SendToTopLevels(WM_DISPLAYCHANGE, static_cast<WPARAM>(bitsPerPixel), MAKELPARAM(width, height));
 }
 
 void MoveCursor(int x, int y) { SetCursorPos(x, y); }

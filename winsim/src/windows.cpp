@@ -7,6 +7,7 @@
 
 #include "hooks.h"
 #include "processes.h"
+#include "shell.h"
 #include "system.h"
 #include "text.h"
 #include "winsim/environment.h"
@@ -428,6 +429,7 @@ BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd) {
 }
 
 HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName) {
+  if (lpClassName && Upper(lpClassName) == "SHELL_TRAYWND" && !lpWindowName) return TaskbarWindow();
   for (HWND hwnd : TheWindowManager().topLevels) {
     Window* window = FindWindowObject(hwnd);
     if (!window) continue;
@@ -440,10 +442,25 @@ HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName) {
 
 // Each process has one thread, numbered as the process.
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
+  if (hWnd && hWnd == TaskbarWindow()) {
+    if (lpdwProcessId) *lpdwProcessId = kExplorerProcess;
+    return kExplorerProcess;
+  }
   Window* window = FindWindowObject(hWnd);
   if (!window) return 0;
   if (lpdwProcessId) *lpdwProcessId = window->process;
   return window->process;
+}
+
+// The top-level windows of the thread (each process has one thread, numbered
+// as the process), in creation order, until `lpfn` answers FALSE.
+BOOL WINAPI EnumThreadWindows(DWORD dwThreadId, WNDENUMPROC lpfn, LPARAM lParam) {
+  std::vector<HWND> windows = TheWindowManager().topLevels;
+  for (HWND hwnd : windows) {
+    Window* window = FindWindowObject(hwnd);
+    if (window && window->process == dwThreadId && !lpfn(hwnd, lParam)) return FALSE;
+  }
+  return TRUE;
 }
 
 HWND WINAPI GetLastActivePopup(HWND hWnd) {

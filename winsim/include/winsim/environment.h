@@ -125,18 +125,32 @@ struct ProcessIdentity {
 ProcessIdentity IdentityOf(DWORD process);
 void SetIdentity(DWORD process, const ProcessIdentity& identity);
 
+// Explorer, the shell: its taskbar (the window of class "Shell_TrayWnd",
+// there while the shell takes icons) belongs to this process, which runs as
+// the user logged on to the session. That is the desktop's user until a
+// test says otherwise; the program may run as another account (one whose
+// administrator password a standard user typed at a UAC prompt).
+constexpr DWORD kExplorerProcess = 900;
+void SetSessionUser(const std::string& sid);
+
+// The account's name and domain, as LookupAccountSid reports them from now
+// on. Known from the start: the well-known accounts, and the desktop's user
+// as DESK\alice.
+void SetAccountName(const std::string& sid, const std::string& domain, const std::string& name);
+
 // The access check winsim makes when `process` opens an object that carries
 // `descriptor` (either layout) asking for `desired`, generic rights mapped by
 // `mapping`: for tests of the check itself; the objects that carry
 // descriptors make it on every open. False for a malformed descriptor.
 bool AccessCheckAllows(const void* descriptor, DWORD process, ACCESS_MASK desired, const GENERIC_MAPPING& mapping);
 
-// DLL files on the simulated disk (by full path): LoadLibraryExW of `path`
-// loads one, or fails with `loadError` (ERROR_BAD_EXE_FORMAT for a file that
-// is no DLL of this machine), and GetProcAddress finds its `exports`. Reset
-// takes every file away.
+// A DLL on the simulated disk (files.h): the file at `path` holds a DLL from
+// now on, keeping its owner and permissions (a file made here has none).
+// LoadLibraryExW of `path` loads it, or fails with `loadError`
+// (ERROR_BAD_EXE_FORMAT for a DLL of the other machine), and GetProcAddress
+// finds its `exports`. A file without such contents is no DLL
+// (ERROR_BAD_EXE_FORMAT); files::Remove takes it away.
 void PlaceLibrary(const std::string& path, const std::vector<std::string>& exports, DWORD loadError = ERROR_SUCCESS);
-void RemoveLibrary(const std::string& path);
 // What the process last gave SetDefaultDllDirectories; 0 when it never did.
 DWORD DefaultDllDirectories();
 
@@ -162,8 +176,12 @@ struct TrayIcon {
 };
 std::vector<TrayIcon> TrayIcons();
 // The resource id an icon handle was loaded from, 0 if none, and the size it
-// was loaded at (0 x 0 if none).
+// was loaded at (0 x 0 if none); also for an icon destroyed since.
 int IconResourceId(HICON icon);
 SIZE IconSize(HICON icon);
+// Icons of a loader's own (LoadImageW) not yet destroyed: shared ones
+// (LoadIcon), which the system keeps, do not count.
+size_t LiveIcons();
+bool IconDestroyed(HICON icon);
 
 }  // namespace winsim

@@ -82,6 +82,14 @@ void ShellStarts();
 
 // The power manager's broadcast to every top-level window.
 void PowerEvent(WPARAM event);
+// A system setting changes (the Settings app, SystemParametersInfo with
+// SPIF_SENDCHANGE): WM_SETTINGCHANGE, wParam 0 and the area "WindowMetrics",
+// goes to every top-level window. What GetSystemMetrics reports changes only
+// as the test sets it (SetSystemMetric).
+void SystemSettingChanges();
+// The display takes a new mode: WM_DISPLAYCHANGE with the bits per pixel and
+// the size goes to every top-level window.
+void DisplayModeChanges(int bitsPerPixel, int width, int height);
 
 // The cursor position GetCursorPos reports.
 void MoveCursor(int x, int y);
