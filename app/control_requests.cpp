@@ -1,57 +1,64 @@
-// Requests from pwmctl, the console companion: WM_COPYDATA to the panel,
-// answered with the message's result and a reply of the board's state. Any
-// process of the session can send one, so every request is checked here
-// again, against the panel's own lists and ranges; a malformed one is refused
-// before anything happens.
+// Requests from pwmctl, the console companion, as the pipe's thread hands
+// them over (control_channel.h). Every request is checked here again against
+// the panel's own lists and ranges; a malformed one is refused before
+// anything happens. A request is taken between handlers only: one that
+// arrives inside a handler (through a box or a menu the handler runs) would
+// be undone by the handler, which goes on with what it read before.
 #include <settings.h>
+#include <wnd.h>
 
 #include <cstring>
 #include <optional>
 
+#include "control_channel.h"
 #include "pwm_dlg.h"
 #include "pwm_tables.h"
 
 namespace {
 
-using pwmctl::Command;
-using pwmctl::Request;
+using control::Command;
+using control::Request;
 
-// pwmctl checks its values against the request's own lists; the two must
-// describe the same panel.
+// pwmctl checks its values against the shared lists; the two must describe
+// the same panel.
 constexpr bool SamePorts() {
-  if (sizeof pwmctl::kPortNumbers / sizeof pwmctl::kPortNumbers[0] != kPortCount) return false;
+  if (sizeof control::kPortNumbers / sizeof control::kPortNumbers[0] != kPortCount) return false;
   for (int i = 0; i < kPortCount; ++i) {
-    if (pwmctl::kPortNumbers[i] != kPorts[i].number) return false;
+    if (control::kPortNumbers[i] != kPorts[i].number) return false;
+  }
+  return true;
+}
+constexpr bool SamePresetFrequencies() {
+  if (sizeof control::kPresetFrequencies / sizeof control::kPresetFrequencies[0] != kFrequencyCount - 1) return false;
+  for (int i = kCustomFrequency + 1; i < kFrequencyCount; ++i) {
+    if (control::kPresetFrequencies[i - 1] != kFrequencies[i].hertz) return false;
   }
   return true;
 }
 static_assert(SamePorts(), "pwmctl's ports are the port list's");
-static_assert(pwmctl::kLowestFrequency == kLowestSettings.freq && pwmctl::kHighestFrequency == kHighestSettings.freq,
+static_assert(SamePresetFrequencies(), "pwmctl's preset frequencies are the frequency list's");
+static_assert(control::kLowestFrequency == kLowestSettings.freq && control::kHighestFrequency == kHighestSettings.freq,
               "pwmctl's frequencies are those the five-digit box shows");
-static_assert(pwmctl::kLowestDuty == kSliderLowest && pwmctl::kHighestDuty == kSliderHighest,
+static_assert(control::kLowestDuty == kSliderLowest && control::kHighestDuty == kSliderHighest,
               "pwmctl's duties are the slider's");
-
-// The reply goes back while pwmctl waits for its own message to return, so a
-// window that does not take it at once is not waited for long.
-constexpr UINT kReplyMilliseconds = 1000;
 
 bool InRange(int value, int lowest, int highest) { return value >= lowest && value <= highest; }
 
 // A Set changes at least one value, and each it changes is one the panel can
 // show; every value it leaves alone is 0.
 bool SetFits(const Request& request) {
-  if (request.fields == 0 || (request.fields & ~pwmctl::kAllFields) != 0) return false;
+  if (request.fields == 0 || (request.fields & ~control::kAllFields) != 0) return false;
   struct Value {
     uint32_t field;
     int value;
     bool fits;
   };
   const Value values[] = {
-      {pwmctl::kPortField, request.port, C_PWM_SampleDlg::SelectionFromPortNumber(request.port).has_value()},
-      {pwmctl::kFrequencyField, request.frequency,
+      {control::kPortField, request.port, C_PWM_SampleDlg::SelectionFromPortNumber(request.port).has_value()},
+      {control::kFrequencyField, request.frequency,
        InRange(request.frequency, kLowestSettings.freq, kHighestSettings.freq)},
-      {pwmctl::kDutyField, request.duty, InRange(request.duty, kSliderLowest, kSliderHighest)},
-      {pwmctl::kEnableField, request.enable, request.enable == 0 || request.enable == 1},
+      {control::kDutyField, request.duty, InRange(request.duty, kSliderLowest, kSliderHighest)},
+      {control::kEnableField, request.enable, request.enable == 0 || request.enable == 1},
   };
   for (const Value& value : values) {
     bool given = (request.fields & value.field) != 0;
@@ -60,13 +67,28 @@ bool SetFits(const Request& request) {
   return true;
 }
 
-// The request, when it is one: exactly the record's size, the version this
-// program speaks, a known command, and values that fit.
-std::optional<Request> ReadRequest(const COPYDATASTRUCT& data) {
-  if (data.cbData != sizeof(Request) || !data.lpData) return std::nullopt;
+control::Reply ReplyOf(control::Answer answer) {
+  control::Reply reply;
+  reply.answer = answer;
+  return reply;
+}
+
+}  // namespace
+
+// The version comes first: a newer pwmctl's request may have another size.
+std::optional<Request> C_PWM_SampleDlg::ReadRequest(const std::string& message, control::Answer* refusal) {
+  *refusal = control::kMalformed;
+  uint32_t head[2] = {};
+  if (message.size() < sizeof head) return std::nullopt;
+  std::memcpy(head, message.data(), sizeof head);
+  if (head[1] != control::kVersion) {
+    *refusal = control::kVersionUnknown;
+    return std::nullopt;
+  }
   Request request;
-  std::memcpy(&request, data.lpData, sizeof request);
-  if (request.size != sizeof request || request.version != pwmctl::kVersion) return std::nullopt;
+  if (message.size() != sizeof request) return std::nullopt;
+  std::memcpy(&request, message.data(), sizeof request);
+  if (request.size != sizeof request) return std::nullopt;
   switch (static_cast<Command>(request.command)) {
     case Command::Set:
       if (!SetFits(request)) return std::nullopt;
@@ -80,41 +102,59 @@ std::optional<Request> ReadRequest(const COPYDATASTRUCT& data) {
   return std::nullopt;
 }
 
-}  // namespace
-
-BOOL C_PWM_SampleDlg::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
-  if (!pCopyDataStruct || pCopyDataStruct->dwData != pwmctl::kRequestTag) return pwmctl::kNotUnderstood;
-  std::optional<Request> request = ReadRequest(*pCopyDataStruct);
-  if (!request) return pwmctl::kMalformed;
-  pwmctl::Answer answer = TakeRequest(*request);
-  if (answer == pwmctl::kDone) SendReply(pWnd ? pWnd->m_hWnd : nullptr);
-  return answer;
+// Posted by the pipe's thread, which waits for the answer. Between handlers
+// the request is taken; inside one it is answered at once when it can be,
+// and otherwise taken once the handlers are over.
+LRESULT C_PWM_SampleDlg::OnControlRequest(WPARAM, LPARAM) {
+  std::optional<Request> request = m_pControlChannel ? m_pControlChannel->Waiting() : std::nullopt;
+  if (!request) return 0;
+  std::optional<control::Answer> answer;
+  if (AfxGetHandlerDepth() > 1) {
+    answer = AnswerInsideAHandler(*request);
+    if (!answer) return 0;
+  } else {
+    answer = TakeRequest(*request);
+  }
+  control::Reply reply = ReplyOf(*answer);
+  bool statePrinted = *answer == control::kDone && (static_cast<Command>(request->command) == Command::Status ||
+                                                    static_cast<Command>(request->command) == Command::Set);
+  if (statePrinted) {
+    reply.port = m_nPort;
+    reply.frequency = m_nAppliedFreq;
+    reply.duty = m_nDuty;
+    reply.enable = m_bEnable;
+  }
+  m_pControlChannel->Answer(reply);
+  return 0;
 }
 
-// A request comes while the panel waits for input, or inside a box it has
-// opened: the length message or the About box, each of which disables the
-// panel. A handler that opened the length message goes on once it closes,
-// with what it read before, so no change is taken while a box is open.
-pwmctl::Answer C_PWM_SampleDlg::TakeRequest(const Request& request) {
-  if (!m_bStartupOver) return pwmctl::kStarting;
-  if (!ContinueModal()) return pwmctl::kEnding;
+// Inside a handler. While a box of the program is open (the length message,
+// the About box; each disables the panel) a change or an exit is refused at
+// once, since the code that opened the box goes on once it closes; the state
+// is read and the panel (with the box over it) comes to the front as ever.
+// Otherwise (a popup menu, a move of the window) the menu closes and the
+// request is taken as soon as the handler is over; none is answered now.
+std::optional<control::Answer> C_PWM_SampleDlg::AnswerInsideAHandler(const Request& request) {
+  const Command command = static_cast<Command>(request.command);
   bool boxOpen = !IsWindowEnabled();
+  if (command == Command::Status || (boxOpen && command == Command::Show)) return TakeRequest(request);
+  if (boxOpen) return control::kBusy;
+  ::EndMenu();
+  AfxPostBetweenHandlers(m_hWnd, WM_CONTROLREQUEST);
+  return std::nullopt;
+}
+
+// Between handlers, or a request that may be answered inside one.
+control::Answer C_PWM_SampleDlg::TakeRequest(const Request& request) {
+  if (!m_bStartupOver) return control::kStarting;
+  if (!ContinueModal()) return control::kEnding;
   switch (static_cast<Command>(request.command)) {
-    case Command::Status: return pwmctl::kDone;
-    case Command::Show: OnAnotherStart(0, 0); return pwmctl::kDone;
-    case Command::Set:
-      if (boxOpen) return pwmctl::kBusy;
-      ApplyRequestedValues(request);
-      return pwmctl::kDone;
-    case Command::Exit:
-      if (boxOpen) return pwmctl::kBusy;
-      // A popup menu open meanwhile (the tray menu, the system menu) would
-      // hold the modal loop until the user closed it.
-      ::EndMenu();
-      EndProgram();
-      return pwmctl::kDone;
+    case Command::Status: return control::kDone;
+    case Command::Show: OnAnotherStart(0, 0); return control::kDone;
+    case Command::Set: ApplyRequestedValues(request); return control::kDone;
+    case Command::Exit: EndProgram(); return control::kDone;
   }
-  return pwmctl::kMalformed;
+  return control::kMalformed;
 }
 
 // One change of the board: the controls take the values as a user would have
@@ -125,10 +165,10 @@ void C_PWM_SampleDlg::ApplyRequestedValues(const Request& request) {
   HWND focus = ::GetFocus();
   bool focusInside = focus && ::IsChild(m_hWnd, focus);
   bool exchange = false;
-  if (request.fields & pwmctl::kPortField) {
+  if (request.fields & control::kPortField) {
     m_portList.SetCurSel(SelectionFromPortNumber(request.port).value_or(-1));
   }
-  if (request.fields & pwmctl::kFrequencyField) {
+  if (request.fields & control::kFrequencyField) {
     int selection = FrequencySelectionOf(request.frequency);
     m_freqList.SetCurSel(selection);
     GetDlgItem(IDC_CUSTOM_FREQ)->EnableWindow(selection == kCustomFrequency);
@@ -136,12 +176,12 @@ void C_PWM_SampleDlg::ApplyRequestedValues(const Request& request) {
     m_strFreqText.Format("%d", m_nFreq);
     exchange = true;
   }
-  if (request.fields & pwmctl::kEnableField) {
+  if (request.fields & control::kEnableField) {
     m_enableCheck.SetCheck(request.enable ? BST_CHECKED : BST_UNCHECKED);
     EnableFollowers(request.enable);
     m_bEnable = request.enable;
   }
-  if (request.fields & pwmctl::kDutyField) {
+  if (request.fields & control::kDutyField) {
     m_slider.SetPos(request.duty);
     m_dutyLabel.SetWindowText(DutyText(request.duty));
     int preset = DutyPresetOf(request.duty);
@@ -164,24 +204,4 @@ void C_PWM_SampleDlg::ApplyRequestedValues(const Request& request) {
   int portSel = CollectState();
   SendToDevice();
   SaveState(portSel);
-}
-
-// The state goes only to a reply window of pwmctl's class: the program runs
-// with administrator rights and must not carry messages for any process to a
-// window of another program.
-void C_PWM_SampleDlg::SendReply(HWND replyWindow) const {
-  char className[sizeof pwmctl::kReplyClass + 1] = "";
-  if (!replyWindow || !::GetClassNameA(replyWindow, className, sizeof className) ||
-      std::strcmp(className, pwmctl::kReplyClass) != 0) {
-    return;
-  }
-  pwmctl::Reply reply;
-  reply.port = m_nPort;
-  reply.frequency = m_nAppliedFreq;
-  reply.duty = m_nDuty;
-  reply.enable = m_bEnable;
-  COPYDATASTRUCT data{pwmctl::kReplyTag, sizeof reply, &reply};
-  DWORD_PTR ignored = 0;
-  ::SendMessageTimeoutA(replyWindow, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&data),
-                        SMTO_BLOCK | SMTO_ABORTIFHUNG, kReplyMilliseconds, &ignored);
 }

@@ -3,6 +3,7 @@
 #include <afxres.h>
 
 #include "board_library_check.h"
+#include "control_channel.h"
 #include "pwm_dlg.h"
 #include "single_instance.h"
 
@@ -21,8 +22,10 @@ C_PWM_SampleApp::~C_PWM_SampleApp() = default;
 // A second start while a copy runs in the session hands over to that copy and
 // ends: it loads not even the board's library (whose own start-up might reach
 // for the board), reads no setting and adds no icon. A program without its
-// board's library says so and ends before it touches the settings or the
-// tray.
+// board's library says so and ends before it touches the settings, the tray
+// or pwmctl's pipe. Otherwise the session's copy makes pwmctl's pipe at once,
+// so that pwmctl finds a program that is still starting; the pipe goes before
+// the running copy's name.
 BOOL C_PWM_SampleApp::InitInstance() {
   // Every DLL loaded from here on comes from System32 alone: none is ever
   // taken from the current folder or the PATH, where others may put one. The
@@ -34,8 +37,10 @@ BOOL C_PWM_SampleApp::InitInstance() {
     return FALSE;
   }
   if (!BoardLibraryReady(m_nExitCode)) return FALSE;
+  ControlChannel channel;
   AfxEnableControlContainer();
   C_PWM_SampleDlg dlg;
+  dlg.m_pControlChannel = &channel;
   m_pMainWnd = &dlg;
   dlg.DoModal();
   m_pMainWnd = nullptr;

@@ -4,6 +4,7 @@
 #include <settings.h>
 #include <winapp.h>
 
+#include "control_channel.h"
 #include "pwm_tables.h"
 #include "single_instance.h"
 
@@ -39,10 +40,10 @@ ON_BN_CLICKED(IDC_PWM_ENABLE, &C_PWM_SampleDlg::OnPwmEnableClicked)
 ON_EN_CHANGE(IDC_CUSTOM_FREQ, &C_PWM_SampleDlg::OnCustomFreqChange)
 ON_MESSAGE(WM_STARTUPDONE, &C_PWM_SampleDlg::OnStartupDone)
 ON_REGISTERED_MESSAGE(WM_ANOTHERSTART, &C_PWM_SampleDlg::OnAnotherStart)
-ON_WM_COPYDATA()
 ON_WM_SETTINGCHANGE()
 ON_MESSAGE(WM_DISPLAYCHANGE, &C_PWM_SampleDlg::OnDisplayChange)
 ON_REGISTERED_MESSAGE(CTrayDialog::WM_TASKBARCREATED, &C_PWM_SampleDlg::OnTaskbarCreated)
+ON_MESSAGE(WM_CONTROLREQUEST, &C_PWM_SampleDlg::OnControlRequest)
 END_MESSAGE_MAP()
 
 C_PWM_SampleDlg::C_PWM_SampleDlg(CWnd* pParent)

@@ -3,14 +3,17 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
-#include <control_request.h>
+#include <control_protocol.h>
 #include <controls.h>
 #include <ddx.h>
 #include <tray_dialog.h>
 
 #include "program_icons.h"
 #include "resource.h"
+
+class ControlChannel;
 
 class C_PWM_SampleDlg : public CTrayDialog {
  public:
@@ -51,6 +54,13 @@ class C_PWM_SampleDlg : public CTrayDialog {
   CString m_strFreqText;        // written into the box with SetWindowText
   bool m_bStartupOver = false;  // from then on pwmctl's requests are taken
   ProgramIcons m_icons;         // loaded at start-up, and again for a new icon size
+  // pwmctl's pipe, served from start-up on; none: no requests.
+  ControlChannel* m_pControlChannel = nullptr;
+
+  // A request as pwmctl sends it: exactly a request of the version this
+  // program speaks, with a known command and values the panel can show.
+  // None for anything else, with the refusal in *refusal.
+  static std::optional<control::Request> ReadRequest(const std::string& message, control::Answer* refusal);
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -121,10 +131,10 @@ class C_PWM_SampleDlg : public CTrayDialog {
   void RepairStartWithWindows();
 
   // Requests from pwmctl, the console companion.
-  BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
-  pwmctl::Answer TakeRequest(const pwmctl::Request& request);
-  void ApplyRequestedValues(const pwmctl::Request& request);
-  void SendReply(HWND replyWindow) const;
+  LRESULT OnControlRequest(WPARAM wParam, LPARAM lParam);
+  std::optional<control::Answer> AnswerInsideAHandler(const control::Request& request);
+  control::Answer TakeRequest(const control::Request& request);
+  void ApplyRequestedValues(const control::Request& request);
 
   DECLARE_MESSAGE_MAP()
 };

@@ -1,19 +1,16 @@
 #include "single_instance.h"
 
-#include <control_request.h>
+#include <program_names.h>
 
 namespace {
 
-// In the session namespace: one copy per user session. pwmctl knows the name
-// and the panel by the same header.
-using pwmctl::kPanelClass;
-using pwmctl::kPanelTitle;
-using pwmctl::kRunningCopyName;
+// In the session namespace: one copy per user session.
+constexpr char kRunningCopyName[] = R412_RUNNING_COPY_EVENT;
 // How long a second start waits for the running copy: for the end of its
 // start-up (the board's library may take a while to start), and for its
-// answer once it runs.
+// panel to show itself once it runs.
 constexpr DWORD kStartupMilliseconds = 30000;
-constexpr DWORD kAnswerMilliseconds = 3000;
+constexpr DWORD kShowMilliseconds = 3000;
 
 }  // namespace
 
@@ -33,13 +30,13 @@ RunningCopy::~RunningCopy() {
 // start the user just made, lets it.
 void RunningCopy::ShowTheOtherCopy() const {
   if (!m_bAnotherRuns || ::WaitForSingleObject(m_hEvent, kStartupMilliseconds) != WAIT_OBJECT_0) return;
-  HWND panel = ::FindWindowA(kPanelClass, kPanelTitle);
+  HWND panel = ::FindWindowA(R412_PANEL_CLASS, R412_PANEL_TITLE);
   if (!panel) return;
   DWORD process = 0;
   ::GetWindowThreadProcessId(panel, &process);
   ::AllowSetForegroundWindow(process);
   DWORD_PTR answer = 0;
-  ::SendMessageTimeoutA(panel, WM_ANOTHERSTART, 0, 0, SMTO_ABORTIFHUNG, kAnswerMilliseconds, &answer);
+  ::SendMessageTimeoutA(panel, WM_ANOTHERSTART, 0, 0, SMTO_ABORTIFHUNG, kShowMilliseconds, &answer);
 }
 
 void AnnounceRunningCopy() {

@@ -4,6 +4,7 @@
 #include <settings.h>
 #include <winapp.h>
 
+#include "control_channel.h"
 #include "decimal.h"
 #include "program_icons.h"
 #include "pwm_dlg.h"
@@ -12,12 +13,12 @@
 
 BOOL C_PWM_SampleDlg::OnInitDialog() {
   CTrayDialog::OnInitDialog();
+  // pwmctl's requests come to the panel from now on; until start-up is over
+  // they are answered that the program is starting.
+  if (m_pControlChannel) m_pControlChannel->Serve(m_hWnd);
   AddAboutItem();
   m_icons = ProgramIcons::AtDisplaySizes();
   ShowProgramIcons(m_hWnd, m_icons);
-  // The program runs with administrator rights and pwmctl does not: without
-  // this, the system would keep pwmctl's requests from the panel.
-  ::ChangeWindowMessageFilterEx(m_hWnd, WM_COPYDATA, MSGFLT_ALLOW, nullptr);
 
   for (const FrequencyEntry& entry : kFrequencies) m_freqList.AddString(entry.text);
   for (const PortEntry& entry : kPorts) m_portList.AddString(entry.text);

@@ -1,12 +1,50 @@
 #include "command_line.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <optional>
 
 namespace pwmctl {
 
 namespace {
 
-const char kHelp[] =
+using control::Command;
+using control::Request;
+
+// A list of numbers as text: "0, 1, 2" (with "or" before the last when
+// `orLast`).
+template <size_t N>
+std::string ListOf(const int (&numbers)[N], bool orLast) {
+  std::string text;
+  for (size_t i = 0; i < N; ++i) {
+    if (i) text += orLast && i + 1 == N ? " or " : ", ";
+    text += std::to_string(numbers[i]);
+  }
+  return text;
+}
+
+template <size_t N>
+std::array<int, N> Ascending(const int (&numbers)[N]) {
+  std::array<int, N> sorted;
+  std::copy(std::begin(numbers), std::end(numbers), sorted.begin());
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
+const std::string kSeconds = std::to_string(control::kAnswerSeconds);
+const std::string kFrequencies =
+    std::to_string(control::kLowestFrequency) + " to " + std::to_string(control::kHighestFrequency) + " Hz";
+const std::string kDuties =
+    std::to_string(control::kLowestDuty) + " to " + std::to_string(control::kHighestDuty) + " %";
+
+std::string PresetList() {
+  std::string text;
+  for (int hertz : Ascending(control::kPresetFrequencies)) text += (text.empty() ? "" : ", ") + std::to_string(hertz);
+  return text;
+}
+
+const std::string kHelp =
     "Usage: pwmctl [status] [--json]\n"
     "       pwmctl set [--port N] [--freq HZ] [--duty PCT] [--on | --off] [--json]\n"
     "       pwmctl show\n"
@@ -24,11 +62,19 @@ const char kHelp[] =
     "  exit         end the program, as Escape on its shown panel does\n"
     "\n"
     "Options:\n"
-    "  --port N     the port: 0, 1, 2, 3, 5, 7, 14 or 15\n"
-    "  --freq HZ    the frequency, 0 to 99999 Hz: a value the frequency list offers\n"
-    "               (100, 200, 500, 1000, 2000, 5000, 10000, 20000) selects it,\n"
+    "  --port N     the port: " +
+    ListOf(control::kPortNumbers, true) +
+    "\n"
+    "  --freq HZ    the frequency, " +
+    kFrequencies +
+    ": a value the frequency list offers\n"
+    "               (" +
+    PresetList() +
+    ") selects it,\n"
     "               any other value \"Customize\" with the value in its box\n"
-    "  --duty PCT   the duty cycle, 0 to 100 %\n"
+    "  --duty PCT   the duty cycle, " +
+    kDuties +
+    "\n"
     "  --on, --off  switch the PWM output on or off\n"
     "  --json       print the state as one JSON object\n"
     "\n"
@@ -36,7 +82,9 @@ const char kHelp[] =
     "  0  done\n"
     "  1  the program is not running\n"
     "  2  usage or value error; nothing was sent\n"
-    "  3  the program did not answer within 5 s\n"
+    "  3  the program did not answer within " +
+    kSeconds +
+    " s; the change may still be made\n"
     "  4  refused by the program: a message box or the About box of the\n"
     "     program is open, or the program is ending\n";
 
@@ -49,23 +97,24 @@ struct ValueOption {
   const char* name;
   uint32_t field;
   int32_t Request::*target;
-  const char* accepts;  // "the port is one of ..."
+  std::string accepts;  // "the port is one of ..."
   bool (*fits)(long long value);
 };
 
 bool IsPort(long long value) {
-  for (int port : kPortNumbers) {
+  for (int port : control::kPortNumbers) {
     if (port == value) return true;
   }
   return false;
 }
-bool IsFrequency(long long value) { return value >= kLowestFrequency && value <= kHighestFrequency; }
-bool IsDuty(long long value) { return value >= kLowestDuty && value <= kHighestDuty; }
+bool IsFrequency(long long value) { return value >= control::kLowestFrequency && value <= control::kHighestFrequency; }
+bool IsDuty(long long value) { return value >= control::kLowestDuty && value <= control::kHighestDuty; }
 
 const ValueOption kValueOptions[] = {
-    {"--port", kPortField, &Request::port, "the port is one of 0, 1, 2, 3, 5, 7, 14, 15", IsPort},
-    {"--freq", kFrequencyField, &Request::frequency, "the frequency is 0 to 99999 Hz", IsFrequency},
-    {"--duty", kDutyField, &Request::duty, "the duty is 0 to 100 %", IsDuty},
+    {"--port", control::kPortField, &Request::port, "the port is one of " + ListOf(control::kPortNumbers, false),
+     IsPort},
+    {"--freq", control::kFrequencyField, &Request::frequency, "the frequency is " + kFrequencies, IsFrequency},
+    {"--duty", control::kDutyField, &Request::duty, "the duty is " + kDuties, IsDuty},
 };
 
 struct CommandName {
@@ -144,8 +193,8 @@ Invocation ParseCommandLine(const std::vector<std::string>& arguments) {
       continue;
     }
     if (command == Command::Set && (option == "--on" || option == "--off") && !value) {
-      if (request.fields & kEnableField) return Error("give one of --on and --off, once");
-      request.fields |= kEnableField;
+      if (request.fields & control::kEnableField) return Error("give one of --on and --off, once");
+      request.fields |= control::kEnableField;
       request.enable = option == "--on" ? 1 : 0;
       continue;
     }
@@ -171,7 +220,7 @@ Invocation ParseCommandLine(const std::vector<std::string>& arguments) {
   return invocation;
 }
 
-std::string StateText(const Reply& state, bool json) {
+std::string StateText(const control::Reply& state, bool json) {
   const std::string port = std::to_string(state.port);
   const std::string frequency = std::to_string(state.frequency);
   const std::string duty = std::to_string(state.duty);
@@ -192,33 +241,60 @@ Ending EndingOf(const Invocation& invocation) {
   return {kExitUsage, "", invocation.error + "\n"};
 }
 
+namespace {
+
+// What each outcome prints on stderr, and its exit code; Done prints the
+// state, when the command asks for it.
+struct OutcomeEnding {
+  Outcome::Result result;
+  int exitCode;
+  std::string err;
+};
+
+const OutcomeEnding kOutcomeEndings[] = {
+    {Outcome::Result::Done, kExitDone, ""},
+    {Outcome::Result::NotRunning, kExitNotRunning, kNotRunning},
+    {Outcome::Result::NoAnswer, kExitNoAnswer,
+     "pwmctl: R412 PWM Control did not answer within " + kSeconds + " s; the change may still be made.\n"},
+    {Outcome::Result::NotEnded, kExitNoAnswer, "pwmctl: R412 PWM Control did not end within " + kSeconds + " s.\n"},
+    {Outcome::Result::Busy, kExitRefused,
+     "pwmctl: R412 PWM Control refused: a message box or the About box of the program is open. "
+     "Close it, then try again.\n"},
+    {Outcome::Result::Ending, kExitRefused, "pwmctl: R412 PWM Control refused: it is ending.\n"},
+    {Outcome::Result::Refused, kExitRefused,
+     "pwmctl: R412 PWM Control refused the request. Is it version " R412_RELEASE_VERSION ", as pwmctl is?\n"},
+    {Outcome::Result::OtherVersion, kExitRefused,
+     "pwmctl: R412 PWM Control runs, but it is another version than pwmctl " R412_RELEASE_VERSION
+     " and does not take its requests. Use the pwmctl.exe that came with the program.\n"},
+    {Outcome::Result::Unreachable, kExitRefused,
+     "pwmctl: R412 PWM Control runs, but takes no requests from you: it runs as another account (started with "
+     "that account's password), or it is an older version than pwmctl " R412_RELEASE_VERSION ".\n"},
+    {Outcome::Result::NotAllowed, kExitRefused,
+     "pwmctl: R412 PWM Control takes requests only from programs of its own user in this session, "
+     "and not from one at low integrity or in an app container.\n"},
+    {Outcome::Result::NotTheProgram, kExitRefused,
+     "pwmctl: the pipe of R412 PWM Control in this session is held by a program of another user or session; "
+     "nothing was sent.\n"},
+};
+
+}  // namespace
+
 Ending EndingOf(const Invocation& invocation, const Outcome& outcome) {
   const Command command = static_cast<Command>(invocation.request.command);
-  switch (outcome.result) {
-    case Outcome::Result::Done: {
-      bool printsState = command == Command::Status || command == Command::Set;
-      return {kExitDone, printsState ? StateText(outcome.reply, invocation.json) : "", ""};
-    }
-    case Outcome::Result::NotRunning: return {kExitNotRunning, "", kNotRunning};
-    case Outcome::Result::NoAnswer: return {kExitNoAnswer, "", "pwmctl: R412 PWM Control did not answer within 5 s.\n"};
-    case Outcome::Result::Busy:
-      return {kExitRefused, "",
-              "pwmctl: R412 PWM Control refused: a message box or the About box of the program is open. "
-              "Close it, then try again.\n"};
-    case Outcome::Result::Ending: return {kExitRefused, "", "pwmctl: R412 PWM Control refused: it is ending.\n"};
-    case Outcome::Result::Refused: break;
+  for (const OutcomeEnding& ending : kOutcomeEndings) {
+    if (ending.result != outcome.result) continue;
+    bool printsState =
+        outcome.result == Outcome::Result::Done && (command == Command::Status || command == Command::Set);
+    return {ending.exitCode, printsState ? StateText(outcome.reply, invocation.json) : "", ending.err};
   }
-  return {kExitRefused, "",
-          "pwmctl: R412 PWM Control refused the request. Is it version " R412_RELEASE_VERSION ", as pwmctl is?\n"};
+  return {kExitRefused, "", "pwmctl: R412 PWM Control refused the request.\n"};
 }
 
 Ending Run(const std::vector<std::string>& arguments, Invocation& invocation, Outcome& outcome) {
   invocation = ParseCommandLine(arguments);
   if (invocation.kind != Invocation::Kind::Request) return EndingOf(invocation);
-  outcome = Exchange(invocation.request, kAnswerMilliseconds);
+  outcome = Exchange(invocation.request, kDeadlineMilliseconds);
   return EndingOf(invocation, outcome);
 }
-
-Ending NotEnded() { return {kExitNoAnswer, "", "pwmctl: R412 PWM Control did not end within 5 s.\n"}; }
 
 }  // namespace pwmctl

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "control_request.h"
+#include <control_protocol.h>
+
 #include "exchange.h"
 
 namespace pwmctl {
@@ -19,13 +20,14 @@ enum ExitCode {
   kExitRefused = 4,
 };
 
-// How long pwmctl waits for the program, in all.
-constexpr DWORD kAnswerMilliseconds = 5000;
+// How long pwmctl waits for the program, in all: for its answer, and after an
+// exit for its end.
+constexpr DWORD kDeadlineMilliseconds = control::kAnswerSeconds * 1000;
 
 struct Invocation {
   enum class Kind { Request, Help, Version, Error };
   Kind kind = Kind::Error;
-  Request request;
+  control::Request request;
   bool json = false;  // print the state as JSON
   std::string error;  // for Error: one line, without the end of line
 };
@@ -34,7 +36,7 @@ struct Invocation {
 Invocation ParseCommandLine(const std::vector<std::string>& arguments);
 
 // "Port 14, 200 Hz, 50%, on", or {"port":14,"frequency":200,"duty":50,"enabled":true}.
-std::string StateText(const Reply& state, bool json);
+std::string StateText(const control::Reply& state, bool json);
 
 // What a run prints on its two streams, and its exit code.
 struct Ending {
@@ -46,8 +48,6 @@ struct Ending {
 Ending EndingOf(const Invocation& invocation);
 // A run that asked the program: `outcome` is its answer.
 Ending EndingOf(const Invocation& invocation, const Outcome& outcome);
-// An exit the program took, but that had not ended it when the time was up.
-Ending NotEnded();
 
 // A whole run, all but the wait for the program's end after an exit: parses
 // the arguments, asks the program when they make a request, and says how the

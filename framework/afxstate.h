@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class CWnd;
 class CMenu;
@@ -24,6 +25,11 @@ struct AfxState {
 
   // Data exchange.
   HWND lockoutNotifyWindow = nullptr;
+
+  // Handlers: how many window procedures of the framework run on the
+  // thread's stack, and the messages to post once none does.
+  int handlerDepth = 0;
+  std::vector<MSG> betweenHandlers;
 
   // Handle-to-object maps.
   std::map<HWND, CWnd*> permanentWindows;

@@ -179,9 +179,41 @@ void CWnd::OnEnable(BOOL) { Default(); }
 void CWnd::OnEnterIdle(UINT, CWnd*) { Default(); }
 void CWnd::OnSettingChange(UINT, LPCSTR) { Default(); }
 
+namespace {
+
+// Counts a handler from its start to its end; the last to end posts what
+// waited for all of them to be over.
+class HandlerScope {
+ public:
+  HandlerScope() { ++AfxGetState().handlerDepth; }
+  ~HandlerScope() {
+    AfxState& state = AfxGetState();
+    if (--state.handlerDepth != 0 || state.betweenHandlers.empty()) return;
+    std::vector<MSG> waiting = std::move(state.betweenHandlers);
+    state.betweenHandlers.clear();
+    for (const MSG& msg : waiting) ::PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+  }
+  HandlerScope(const HandlerScope&) = delete;
+  HandlerScope& operator=(const HandlerScope&) = delete;
+};
+
+}  // namespace
+
+int AfxGetHandlerDepth() { return AfxGetState().handlerDepth; }
+
+void AfxPostBetweenHandlers(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  AfxState& state = AfxGetState();
+  if (state.handlerDepth == 0) {
+    ::PostMessageA(hWnd, message, wParam, lParam);
+    return;
+  }
+  state.betweenHandlers.push_back(MSG{hWnd, message, wParam, lParam, 0, {}});
+}
+
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   CWnd* wnd = CWnd::FromHandlePermanent(hWnd);
   if (!wnd) return ::DefWindowProcA(hWnd, message, wParam, lParam);
+  HandlerScope handler;
   AfxState& state = AfxGetState();
   MSG saved = state.lastMessage;
   state.lastMessage = MSG{hWnd, message, wParam, lParam, 0, {}};

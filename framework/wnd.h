@@ -100,6 +100,15 @@ bool AfxUnhookWindowCreate();
 // when idle.
 void AfxDeleteTempMap();
 
+// How many messages the framework's windows are handling on this thread, one
+// inside another: 1 while a handler runs from the message loop, more while a
+// message arrives inside a handler (through a modal loop it runs: a message
+// box, a dialog, a popup menu, moving the window).
+int AfxGetHandlerDepth();
+// Posts the message once no handler runs (at once when none does): the loop
+// that takes it is the one that runs between handlers.
+void AfxPostBetweenHandlers(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
 // While an exchange runs, control notifications to this window are ignored.
 HWND AfxGetLockoutNotifyWindow();
 void AfxSetLockoutNotifyWindow(HWND hWnd);

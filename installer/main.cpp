@@ -4,6 +4,8 @@
 
 #include <shellapi.h>
 
+#include <exchange.h>
+
 #include <string>
 #include <vector>
 
@@ -36,10 +38,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   SetupRun run = RunSetupCommand(Arguments());
   if (run.processToWaitFor) {
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, run.processToWaitFor);
-    bool ended = !process || WaitForSingleObject(process, kEndMilliseconds) == WAIT_OBJECT_0;
-    if (process) CloseHandle(process);
-    if (!ended) return kSetupCopyNoAnswer;
+    pwmctl::Outcome ending;
+    ending.result = pwmctl::Outcome::Result::Done;
+    ending.processId = run.processToWaitFor;
+    pwmctl::WaitForEnd(ending, GetTickCount() + kEndMilliseconds);
+    if (ending.result == pwmctl::Outcome::Result::NotEnded) return kSetupCopyNoAnswer;
   }
   return run.exitCode;
 }

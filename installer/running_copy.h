@@ -14,7 +14,7 @@ struct Closing {
     Ending,       // a copy was ending already; `process` is ending
     Busy,         // it refused: a message box or its About box is open
     NoAnswer,     // it did not answer in time
-    Refused,      // it did not let the request through (another account's copy)
+    Refused,      // it cannot be asked: another account's copy, another version, or not the program's pipe
   };
   Result result = Result::NoneRunning;
   DWORD process = 0;  // for Closed and Ending: the process to wait for

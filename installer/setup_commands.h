@@ -23,7 +23,7 @@ enum SetupExit : int {
   kSetupUsage = 2,           // no such command
   kSetupCopyBusy = 3,        // `close`: a message box or the About box of the copy is open
   kSetupCopyNoAnswer = 4,    // `close`: the copy did not answer, or did not end, in time
-  kSetupCopyRefused = 5,     // `close`: the copy did not let the request through
+  kSetupCopyRefused = 5,     // `close`: the copy cannot be asked (another account's, another version)
   kSetupPathNotAllowed = 6,  // `path-*`: the system PATH refused writing (not elevated)
   kSetupPathNotAString = 7,  // `path-*`: the PATH value is no string; left as it is
   kSetupPathFailed = 8,      // `path-*`: the registry refused otherwise

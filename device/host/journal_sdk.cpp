@@ -3,6 +3,7 @@
 // same way.
 #include <string>
 
+#include <winsim/environment.h>
 #include <winsim/journal.h>
 
 #include "R412_PWM_SDK.h"
@@ -18,5 +19,6 @@ extern "C" int __cdecl ZETPWM(int port, int enable, int frequency, int duty) {
        "ZETPWM",
        {std::to_string(port), std::to_string(enable), std::to_string(frequency), std::to_string(duty)},
        {}});
+  winsim::DeviceCallInProgress();
   return 0;
 }

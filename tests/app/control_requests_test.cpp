@@ -6,15 +6,21 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "control_request.h"
+#include <sddl.h>
+
+#include "control_channel.h"
+#include "control_protocol.h"
+#include "program_names.h"
 #include "program.h"
 #include "pwm_dlg.h"
 #include "winsim/environment.h"
+#include "winsim/threads.h"
 #include "winsim/user.h"
 
 namespace program_test {
@@ -406,19 +412,28 @@ const ExitRow kExits[] = {
 
 using ExitTest = ControlRequestTableTest<ExitRow>;
 
+// With a menu open pwmctl runs on while the menu closes and its handler ends;
+// the program takes the exit after that.
 TEST_P(ExitTest, ExitEndsTheProgramWithoutCallOrSave) {
   const ExitRow& row = GetParam();
   std::vector<Step> steps = row.before;
   steps.push_back(ClearJournal);
+  std::unique_ptr<PwmctlProcess> pwmctl;
   if (row.openMenu) {
     steps.push_back([&] {
-      user::LookAtNextPopupMenu([](HMENU) { RunExit(); });
+      user::LookAtNextPopupMenu(
+          [&](HMENU) { pwmctl = std::make_unique<PwmctlProcess>(std::vector<std::string>{"exit"}); });
       row.openMenu();
     });
   } else {
     steps.push_back(RunExit);
   }
   RunWithSteps(RunProgram, steps, Ending::ByItself);
+  if (pwmctl) {
+    PwmctlRun run = pwmctl->Wait();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+  }
   EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
   EXPECT_EQ(Panel(), nullptr);
   EXPECT_TRUE(winsim::TrayIcons().empty());
@@ -491,84 +506,158 @@ TEST_F(ControlRequestTest, NoProgramRunningIsExitCode1) {
             "rights), then try again.\n");
 }
 
-// A window with the panel's title and class that answers no request, or
-// holds every request back, is refused; one that never answers runs out the
-// five seconds.
+// --- the pipe's other ends ---------------------------------------------------
+
+// Another program that made the program's pipe name first, served by this
+// test as a process of its own: it takes each client, reads its request and
+// answers with `reply` (nothing when empty), then waits for the client to go,
+// until the test tells it to stop.
+// A copy of the program of older days has no pipe, only its panel.
 struct StandInRow {
   const char* name;
-  bool elevated;   // the stand-in runs with administrator rights
-  bool answers;    // its thread takes sent messages
-  LRESULT answer;  // what it answers to WM_COPYDATA
+  winsim::ProcessIdentity identity;  // who made the pipe
+  std::vector<unsigned char> reply;
+  bool olderPanel;  // no pipe, the panel of a version that serves none
   int exitCode;
+  const char* err;
   DWORD spentAtLeast;  // simulated milliseconds pwmctl waited
 };
 void PrintTo(const StandInRow& row, std::ostream* out) { *out << row.name; }
 
+std::vector<unsigned char> ReplyBytes(control::Answer answer) {
+  control::Reply reply;
+  reply.answer = answer;
+  std::vector<unsigned char> bytes(sizeof reply);
+  std::memcpy(bytes.data(), &reply, sizeof reply);
+  return bytes;
+}
+
+winsim::ProcessIdentity Desktop() { return {}; }
+winsim::ProcessIdentity AnotherUser() {
+  return {"S-1-5-21-2177319407-3581561834-2146710553-1002", 1, SECURITY_MANDATORY_MEDIUM_RID, false};
+}
+winsim::ProcessIdentity AnotherSession() { return {winsim::kDesktopUser, 2, SECURITY_MANDATORY_MEDIUM_RID, false}; }
+
+const char kNoAnswer[] = "pwmctl: R412 PWM Control did not answer within 5 s; the change may still be made.\n";
+const char kNotTheProgram[] =
+    "pwmctl: the pipe of R412 PWM Control in this session is held by a program of another user or session; nothing "
+    "was sent.\n";
+const char kOtherVersion[] =
+    "pwmctl: R412 PWM Control runs, but it is another version than pwmctl " R412_RELEASE_VERSION
+    " and does not take its requests. Use the pwmctl.exe that came with the program.\n";
+const char kUnreachable[] =
+    "pwmctl: R412 PWM Control runs, but takes no requests from you: it runs as another account (started with that "
+    "account's password), or it is an older version than pwmctl " R412_RELEASE_VERSION ".\n";
+const char kRefused[] =
+    "pwmctl: R412 PWM Control refused the request. Is it version " R412_RELEASE_VERSION ", as pwmctl is?\n";
+
 const StandInRow kStandIns[] = {
-    {"takes no requests", false, true, pwmctl::kNotUnderstood, 4, 0},
-    {"holds WM_COPYDATA back", true, true, pwmctl::kDone, 4, 0},
-    {"takes no sent message", false, false, pwmctl::kDone, 3, 5000},
-    {"still starting", false, true, pwmctl::kStarting, 3, 5000},
-    {"done but no reply", false, true, pwmctl::kDone, 4, 0},
+    {"never answers", Desktop(), {}, false, 3, kNoAnswer, 5000},
+    {"still starting, for ever", Desktop(), ReplyBytes(control::kStarting), false, 3, kNoAnswer, 5000},
+    {"answers what is no reply", Desktop(), {1, 2, 3, 4, 5}, false, 4, kRefused, 0},
+    {"another user's pipe", AnotherUser(), ReplyBytes(control::kDone), false, 4, kNotTheProgram, 0},
+    {"another session's pipe", AnotherSession(), ReplyBytes(control::kDone), false, 4, kNotTheProgram, 0},
+    {"a newer version", Desktop(), ReplyBytes(control::kVersionUnknown), false, 4, kOtherVersion, 0},
+    {"an older version, with no pipe", Desktop(), {}, true, 4, kUnreachable, 0},
 };
 
-LRESULT standInAnswer = 0;
-int standInRequests = 0;
+// The stand-in's pipe is owned by its user, for the user of this session:
+// as a program of that user would make it.
+DWORD StandInMain(const StandInRow& row, const bool& stop) {
+  std::string sddl =
+      "O:" + row.identity.user + "D:P(A;;GRGW;;;" + row.identity.user + ")(A;;GRGW;;;" + winsim::kDesktopUser + ")";
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
+    return 1;
+  }
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+  HANDLE pipe = CreateNamedPipeA(ProgramPipeName().c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                 PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1, 256, 256, 0, &attributes);
+  LocalFree(descriptor);
+  if (pipe == INVALID_HANDLE_VALUE) return 2;
+  // Each time pwmctl asks again it is answered the same.
+  for (;;) {
+    if (!ConnectNamedPipe(pipe, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) break;
+    if (stop) break;
+    char request[64];
+    DWORD bytes = 0;
+    if (!ReadFile(pipe, request, sizeof request, &bytes, nullptr)) break;
+    if (!row.reply.empty()) WriteFile(pipe, row.reply.data(), static_cast<DWORD>(row.reply.size()), &bytes, nullptr);
+    // Until the client goes.
+    while (ReadFile(pipe, request, sizeof request, &bytes, nullptr)) {
+    }
+    DisconnectNamedPipe(pipe);
+  }
+  CloseHandle(pipe);
+  return 0;
+}
 
-INT_PTR CALLBACK StandInProc(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message != WM_COPYDATA) return FALSE;
-  ++standInRequests;
-  SetWindowLongPtrA(dialog, DWLP_MSGRESULT, standInAnswer);
-  return TRUE;
+// An older version's panel: a dialog with the panel's title and class.
+HWND OlderPanel(DWORD process) {
+  HWND panel = nullptr;
+  winsim::AsProcess(process, [&] {
+    const DWORD style = WS_POPUP | WS_CAPTION;
+    std::vector<WORD> words = {LOWORD(style), HIWORD(style), 0, 0, 0, 0, 0, 100, 50, 0, 0};
+    for (const char* c = R412_PANEL_TITLE; *c; ++c) words.push_back(static_cast<WORD>(*c));
+    words.push_back(0);
+    panel = CreateDialogIndirectParamA(
+        nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), nullptr,
+        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+  });
+  return panel;
 }
 
 using StandInTest = ControlRequestTableTest<StandInRow>;
 
-TEST_P(StandInTest, PanelThatDoesNotDoItsPartEndsTheRun) {
+// pwmctl asks only the program of its own user and session, tells another
+// version apart from a missing program, and gives up after five seconds.
+TEST_P(StandInTest, PipeThatIsNotTheProgramsEndsTheRun) {
   const StandInRow& row = GetParam();
-  standInAnswer = row.answer;
-  standInRequests = 0;
   DWORD process = winsim::NewProcess();
-  winsim::SetElevated(process, row.elevated);
-  HWND standIn = nullptr;
-  winsim::AsProcess(process, [&] {
-    // A template with no control: style, extended style, no items, place
-    // and size, no menu, no class, the title.
-    const DWORD style = WS_POPUP | WS_CAPTION;
-    std::vector<WORD> words = {LOWORD(style), HIWORD(style), 0, 0, 0, 0, 0, 100, 50, 0, 0};
-    for (const char* c = pwmctl::kPanelTitle; *c; ++c) words.push_back(static_cast<WORD>(*c));
-    words.push_back(0);
-    standIn =
-        CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), nullptr, StandInProc, 0);
-  });
-  ASSERT_NE(standIn, nullptr);
-  ASSERT_EQ(FindWindowA(pwmctl::kPanelClass, pwmctl::kPanelTitle), standIn);
-  if (!row.answers) winsim::StopAnswering(process);
-
+  winsim::SetIdentity(process, row.identity);
+  HWND panel = nullptr;
+  HANDLE standIn = nullptr;
+  bool stop = false;
+  if (row.olderPanel) {
+    panel = OlderPanel(process);
+    ASSERT_NE(panel, nullptr);
+  } else {
+    standIn = winsim::StartProcess(process, [&row, &stop] { return StandInMain(row, stop); });
+  }
   const DWORD start = GetTickCount();
   PwmctlRun run = Pwmctl({"status"});
   EXPECT_EQ(run.exitCode, row.exitCode);
   EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, row.err);
   EXPECT_GE(GetTickCount() - start, row.spentAtLeast);
   EXPECT_LE(GetTickCount() - start, 5000u);
-  if (row.elevated) {
-    EXPECT_EQ(standInRequests, 0);
+  if (standIn) {
+    // A last client that goes at once wakes the stand-in to stop.
+    stop = true;
+    if (WaitNamedPipeA(ProgramPipeName().c_str(), NMPWAIT_WAIT_FOREVER)) {
+      CloseHandle(CreateFileA(ProgramPipeName().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    }
+    WaitForSingleObject(standIn, INFINITE);
+    DWORD code = 99;
+    GetExitCodeThread(standIn, &code);
+    EXPECT_EQ(code, 0u);
+    CloseHandle(standIn);
   }
-  winsim::AsProcess(process, [&] { DestroyWindow(standIn); });
+  if (panel) winsim::AsProcess(process, [&] { DestroyWindow(panel); });
 }
 
 INSTANTIATE_TEST_SUITE_P(StandIns, StandInTest, ::testing::ValuesIn(kStandIns), RowName<StandInRow>);
 
 // --- malformed requests ---------------------------------------------------
 
-pwmctl::Request Valid(pwmctl::Command command) {
-  pwmctl::Request request;
+control::Request Valid(control::Command command) {
+  control::Request request;
   request.command = static_cast<uint32_t>(command);
   return request;
 }
 
-pwmctl::Request ValidSet(uint32_t fields, int port, int frequency, int duty, int enable) {
-  pwmctl::Request request = Valid(pwmctl::Command::Set);
+control::Request ValidSet(uint32_t fields, int port, int frequency, int duty, int enable) {
+  control::Request request = Valid(control::Command::Set);
   request.fields = fields;
   request.port = port;
   request.frequency = frequency;
@@ -578,82 +667,79 @@ pwmctl::Request ValidSet(uint32_t fields, int port, int frequency, int duty, int
 }
 
 template <typename Change>
-std::vector<unsigned char> Bytes(pwmctl::Request request, Change change) {
+std::vector<unsigned char> Bytes(control::Request request, Change change) {
   change(request);
   std::vector<unsigned char> bytes(sizeof request);
   std::memcpy(bytes.data(), &request, sizeof request);
   return bytes;
 }
 
-std::vector<unsigned char> Bytes(pwmctl::Request request) {
-  return Bytes(request, [](pwmctl::Request&) {});
+std::vector<unsigned char> Bytes(control::Request request) {
+  return Bytes(request, [](control::Request&) {});
+}
+
+template <typename Edit>
+std::vector<unsigned char> Edited(std::vector<unsigned char> bytes, Edit edit) {
+  edit(bytes);
+  return bytes;
 }
 
 struct MalformedRow {
   const char* name;
   std::vector<unsigned char> bytes;
-  ULONG_PTR tag;
-  LRESULT answer;
+  control::Answer answer;
 };
 void PrintTo(const MalformedRow& row, std::ostream* out) { *out << row.name; }
 
-using pwmctl::kDutyField;
-using pwmctl::kEnableField;
-using pwmctl::kFrequencyField;
-using pwmctl::kPortField;
-using pwmctl::kRequestTag;
+using control::kDutyField;
+using control::kEnableField;
+using control::kFrequencyField;
+using control::kPortField;
 
-const pwmctl::Request kSetAll = ValidSet(pwmctl::kAllFields, 15, 5000, 100, 0);
+const control::Request kSetAll = ValidSet(control::kAllFields, 15, 5000, 100, 0);
 
 const MalformedRow kMalformed[] = {
-    {"another tag", Bytes(kSetAll), 0x12345678, pwmctl::kNotUnderstood},
-    {"no bytes", {}, kRequestTag, pwmctl::kMalformed},
-    {"one byte short",
-     [] {
-       auto b = Bytes(kSetAll);
-       b.pop_back();
-       return b;
-     }(),
-     kRequestTag, pwmctl::kMalformed},
-    {"one byte over",
-     [] {
-       auto b = Bytes(kSetAll);
-       b.push_back(0);
-       return b;
-     }(),
-     kRequestTag, pwmctl::kMalformed},
-    {"size field wrong", Bytes(kSetAll, [](auto& r) { r.size = 28; }), kRequestTag, pwmctl::kMalformed},
-    {"version 0", Bytes(kSetAll, [](auto& r) { r.version = 0; }), kRequestTag, pwmctl::kMalformed},
-    {"version 2", Bytes(kSetAll, [](auto& r) { r.version = 2; }), kRequestTag, pwmctl::kMalformed},
-    {"command 0", Bytes(Valid(pwmctl::Command::Status), [](auto& r) { r.command = 0; }), kRequestTag,
-     pwmctl::kMalformed},
-    {"command 5", Bytes(Valid(pwmctl::Command::Status), [](auto& r) { r.command = 5; }), kRequestTag,
-     pwmctl::kMalformed},
-    {"set with no field", Bytes(ValidSet(0, 0, 0, 0, 0)), kRequestTag, pwmctl::kMalformed},
-    {"set with an unknown field", Bytes(ValidSet(16, 0, 0, 0, 0)), kRequestTag, pwmctl::kMalformed},
-    {"port 4", Bytes(ValidSet(kPortField, 4, 0, 0, 0)), kRequestTag, pwmctl::kMalformed},
-    {"port -1", Bytes(ValidSet(kPortField, -1, 0, 0, 0)), kRequestTag, pwmctl::kMalformed},
-    {"frequency 100000", Bytes(ValidSet(kFrequencyField, 0, 100000, 0, 0)), kRequestTag, pwmctl::kMalformed},
-    {"frequency -1", Bytes(ValidSet(kFrequencyField, 0, -1, 0, 0)), kRequestTag, pwmctl::kMalformed},
-    {"duty 101", Bytes(ValidSet(kDutyField, 0, 0, 101, 0)), kRequestTag, pwmctl::kMalformed},
-    {"duty -1", Bytes(ValidSet(kDutyField, 0, 0, -1, 0)), kRequestTag, pwmctl::kMalformed},
-    {"enable 2", Bytes(ValidSet(kEnableField, 0, 0, 0, 2)), kRequestTag, pwmctl::kMalformed},
-    {"a value it does not change", Bytes(ValidSet(kDutyField, 0, 0, 50, 1)), kRequestTag, pwmctl::kMalformed},
-    {"exit with a field", Bytes(Valid(pwmctl::Command::Exit), [](auto& r) { r.fields = kDutyField; }), kRequestTag,
-     pwmctl::kMalformed},
-    {"status with a value", Bytes(Valid(pwmctl::Command::Status), [](auto& r) { r.duty = 5; }), kRequestTag,
-     pwmctl::kMalformed},
+    {"no bytes", {}, control::kMalformed},
+    {"seven bytes", std::vector<unsigned char>(7, 1), control::kMalformed},
+    {"one byte short", Edited(Bytes(kSetAll), [](auto& b) { b.pop_back(); }), control::kMalformed},
+    {"one byte over", Edited(Bytes(kSetAll), [](auto& b) { b.push_back(0); }), control::kMalformed},
+    {"far longer than a request", Edited(Bytes(kSetAll), [](auto& b) { b.resize(1000, 0xA5); }), control::kMalformed},
+    {"size field wrong", Bytes(kSetAll, [](auto& r) { r.size = 28; }), control::kMalformed},
+    {"version 0", Bytes(kSetAll, [](auto& r) { r.version = 0; }), control::kVersionUnknown},
+    {"version 2", Bytes(kSetAll, [](auto& r) { r.version = 2; }), control::kVersionUnknown},
+    {"version 2, longer", Edited(Bytes(kSetAll, [](auto& r) { r.version = 2; }), [](auto& b) { b.resize(40, 0); }),
+     control::kVersionUnknown},
+    {"command 0", Bytes(Valid(control::Command::Status), [](auto& r) { r.command = 0; }), control::kMalformed},
+    {"command 5", Bytes(Valid(control::Command::Status), [](auto& r) { r.command = 5; }), control::kMalformed},
+    {"set with no field", Bytes(ValidSet(0, 0, 0, 0, 0)), control::kMalformed},
+    {"set with an unknown field", Bytes(ValidSet(16, 0, 0, 0, 0)), control::kMalformed},
+    {"port 4", Bytes(ValidSet(kPortField, 4, 0, 0, 0)), control::kMalformed},
+    {"port -1", Bytes(ValidSet(kPortField, -1, 0, 0, 0)), control::kMalformed},
+    {"frequency 100000", Bytes(ValidSet(kFrequencyField, 0, 100000, 0, 0)), control::kMalformed},
+    {"frequency -1", Bytes(ValidSet(kFrequencyField, 0, -1, 0, 0)), control::kMalformed},
+    {"duty 101", Bytes(ValidSet(kDutyField, 0, 0, 101, 0)), control::kMalformed},
+    {"duty -1", Bytes(ValidSet(kDutyField, 0, 0, -1, 0)), control::kMalformed},
+    {"enable 2", Bytes(ValidSet(kEnableField, 0, 0, 0, 2)), control::kMalformed},
+    {"a value it does not change", Bytes(ValidSet(kDutyField, 0, 0, 50, 1)), control::kMalformed},
+    {"exit with a field", Bytes(Valid(control::Command::Exit), [](auto& r) { r.fields = kDutyField; }),
+     control::kMalformed},
+    {"status with a value", Bytes(Valid(control::Command::Status), [](auto& r) { r.duty = 5; }), control::kMalformed},
 };
 
 using MalformedTest = ControlRequestTableTest<MalformedRow>;
 
+// The refusal comes back as a reply of its own; nothing else happens.
 TEST_P(MalformedTest, MalformedRequestIsRefusedWithoutAnything) {
   const MalformedRow& row = GetParam();
   RunWithSteps(RunProgram, {ShowPanel, ClearJournal, [&] {
                               PanelSnapshot panel = ReadPanel();
-                              RawAnswer raw = SendRawRequest(row.bytes, row.tag);
-                              EXPECT_EQ(raw.answer, row.answer);
-                              EXPECT_EQ(raw.replies, 0);
+                              RawExchange raw = SendRawBytes(row.bytes);
+                              EXPECT_EQ(raw.openError, 0u);
+                              control::Reply refusal;
+                              refusal.answer = row.answer;
+                              std::vector<unsigned char> expected(sizeof refusal);
+                              std::memcpy(expected.data(), &refusal, sizeof refusal);
+                              EXPECT_EQ(raw.reply, expected);
                               EXPECT_EQ(ReadPanel(), panel);
                               EXPECT_SEQUENCE(std::vector<Entry>{}, ShownHiddenOrMarked());
                             }});
@@ -666,76 +752,50 @@ INSTANTIATE_TEST_SUITE_P(Requests, MalformedTest, ::testing::ValuesIn(kMalformed
 // refuses for what it changes, not for its frame.
 TEST_F(ControlRequestTest, WellFormedRawRequestIsTakenAndReplied) {
   RunWithSteps(RunProgram, {ClearJournal, [] {
-                              RawAnswer raw = SendRawRequest(Bytes(kSetAll), kRequestTag);
-                              EXPECT_EQ(raw.answer, pwmctl::kDone);
-                              EXPECT_EQ(raw.replies, 1);
+                              RawExchange raw = SendRawBytes(Bytes(kSetAll));
+                              control::Reply reply;
+                              ASSERT_EQ(raw.reply.size(), sizeof reply);
+                              std::memcpy(&reply, raw.reply.data(), sizeof reply);
+                              EXPECT_EQ(reply.answer, control::kDone);
+                              EXPECT_EQ(reply.port, 15);
+                              EXPECT_EQ(reply.frequency, 5000);
+                              EXPECT_EQ(reply.duty, 100);
+                              EXPECT_EQ(reply.enable, 0);
                             }});
   EXPECT_SEQUENCE((std::vector<Entry>{Call(15, 0, 5000, 100), Save(7, 3, 5000, 100)}), DeviceAndSettings());
 }
 
-// The program has administrator rights and pwmctl has not: the panel lets
-// WM_COPYDATA through its message filter, and nothing else that was not so
-// before.
-TEST_F(ControlRequestTest, PanelLetsCopyDataThroughItsFilter) {
-  RunWithSteps(RunProgram, {[] {
-                 EXPECT_TRUE(winsim::LetsThrough(Panel(), WM_COPYDATA));
-                 EXPECT_FALSE(winsim::LetsThrough(Panel(), WM_USER + 1));
-               }});
-}
+// --- the window message is closed ------------------------------------------
 
-// The reply goes to a window of pwmctl's class only, and a reply window that
-// takes no message does not hold the program: it answers, and goes on.
-int othersSeen = 0;
-LRESULT CALLBACK CountOthers(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COPYDATA) ++othersSeen;
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// A message-only window of the class given, in a process of its own.
-HWND ReplyWindowOf(DWORD process, const char* className) {
-  HWND window = nullptr;
-  winsim::AsProcess(process, [&] {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = CountOthers;
-    windowClass.lpszClassName = className;
-    RegisterClassA(&windowClass);
-    window = CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-  });
-  return window;
-}
-
-TEST_F(ControlRequestTest, ReplyGoesOnlyToAReplyWindowThatTakesIt) {
-  pwmctl::Request request = Valid(pwmctl::Command::Status);
-  COPYDATASTRUCT data{kRequestTag, sizeof request, &request};
-  auto ask = [&](DWORD process, HWND reply) {
-    LRESULT answer = -1;
-    winsim::AsProcess(process, [&] {
-      answer = SendMessageA(Panel(), WM_COPYDATA, reinterpret_cast<WPARAM>(reply), reinterpret_cast<LPARAM>(&data));
-    });
-    return answer;
-  };
-  othersSeen = 0;
-  RunWithSteps(RunProgram, {ClearJournal, [&] {
-                              DWORD process = winsim::NewProcess();
-                              winsim::SetElevated(process, false);
-                              HWND other = ReplyWindowOf(process, "not pwmctl");
-                              EXPECT_EQ(ask(process, other), pwmctl::kDone);
-                              EXPECT_EQ(ask(process, nullptr), pwmctl::kDone);
-                              EXPECT_EQ(othersSeen, 0);
-                              winsim::AsProcess(process, [&] { DestroyWindow(other); });
-
-                              // A pwmctl whose thread stopped taking messages after it sent.
-                              DWORD stuck = winsim::NewProcess();
-                              winsim::SetElevated(stuck, false);
-                              HWND reply = ReplyWindowOf(stuck, pwmctl::kReplyClass);
-                              winsim::StopAnswering(stuck);
-                              const DWORD start = GetTickCount();
-                              EXPECT_EQ(ask(stuck, reply), pwmctl::kDone);
-                              EXPECT_LE(GetTickCount() - start, 1000u);
-                              EXPECT_EQ(othersSeen, 0);
-                              winsim::AsProcess(stuck, [&] { DestroyWindow(reply); });
+// A well-formed request of the old kind, as WM_COPYDATA: from a process
+// without administrator rights the message filter keeps it from the panel
+// (it no longer lets WM_COPYDATA through); from one with them (or under
+// Wine, which has no filter) the panel answers that it understands no such
+// message. Nothing happens either way, and no reply comes back.
+TEST_F(ControlRequestTest, RequestByWindowMessageChangesNothing) {
+  RunWithSteps(RunProgram, {ShowPanel, ClearJournal, [] {
+                              PanelSnapshot panel = ReadPanel();
+                              OldStyleAnswer unelevated = SendOldStyleRequest(Bytes(kSetAll), false);
+                              EXPECT_EQ(unelevated.answer, 0);
+                              EXPECT_EQ(unelevated.error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+                              EXPECT_EQ(unelevated.replies, 0);
+                              OldStyleAnswer elevated = SendOldStyleRequest(Bytes(kSetAll), true);
+                              EXPECT_EQ(elevated.answer, 0);
+                              EXPECT_EQ(elevated.replies, 0);
+                              EXPECT_EQ(ReadPanel(), panel);
+                              EXPECT_SEQUENCE(std::vector<Entry>{}, ShownHiddenOrMarked());
                             }});
   EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
+}
+
+// What the tray needs still passes the filter: the new taskbar's message.
+TEST_F(ControlRequestTest, PanelLetsOnlyTheTaskbarsMessageThroughItsFilter) {
+  RunWithSteps(RunProgram, {[] {
+                 EXPECT_FALSE(winsim::LetsThrough(Panel(), WM_COPYDATA));
+                 EXPECT_TRUE(winsim::LetsThrough(Panel(), RegisterWindowMessageA("TaskbarCreated")));
+                 EXPECT_FALSE(winsim::LetsThrough(Panel(), WM_USER + 1));
+                 EXPECT_FALSE(winsim::LetsThrough(Panel(), WM_CONTROLREQUEST));
+               }});
 }
 
 }  // namespace

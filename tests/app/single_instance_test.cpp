@@ -71,12 +71,12 @@ TEST_P(SecondStartTest, ShowsTheRunningCopyAndEnds) {
     DWORD second = 0;
     EXPECT_FALSE(SecondStart(&second));
     EXPECT_EQ(0u, winsim::OpenKernelHandles(second)) << "the second start left a handle open";
-    // The running copy opened handles #1 and #2, and #3 on its token as it
-    // looked at its logon tasks.
-    EXPECT_SEQUENCE((std::vector<Entry>{ProcessCall(second, "CreateEventA", {kRunningCopy, "#4"}, "183"),
-                                        ProcessCall(second, "WaitForSingleObject", {"#4", "30000"}, "WAIT_OBJECT_0"),
+    // The running copy opened handles #1 and #2 (the journal numbers only
+    // named events and mutexes).
+    EXPECT_SEQUENCE((std::vector<Entry>{ProcessCall(second, "CreateEventA", {kRunningCopy, "#3"}, "183"),
+                                        ProcessCall(second, "WaitForSingleObject", {"#3", "30000"}, "WAIT_OBJECT_0"),
                                         ProcessCall(second, "AllowSetForegroundWindow", {"process 1"}, "1"),
-                                        ProcessCall(second, "CloseHandle", {"#4"}, "1")}),
+                                        ProcessCall(second, "CloseHandle", {"#3"}, "1")}),
                     winsim::GetJournal().Only({Kind::Process}));
     EXPECT_SEQUENCE(row.windowsShell, winsim::GetJournal().Only({Kind::Window, Kind::Shell}));
     EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());

@@ -73,6 +73,10 @@ void RunHelperLoop(HWND window);
 // stands in front of the real one.
 bool SetShellReady(bool ready);
 
+// The probe runs with administrator rights from now on, as the program does,
+// and so do the helpers it starts. Under Wine every process has them.
+void RunElevated();
+
 // The Task Scheduler's service runs from now on (Wine starts it on demand).
 bool StartTaskService();
 

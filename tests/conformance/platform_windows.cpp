@@ -302,6 +302,8 @@ bool SetShellReady(bool ready) {
   return unreadyTaskbar != nullptr && FindWindowA("Shell_TrayWnd", nullptr) == unreadyTaskbar;
 }
 
+void RunElevated() {}
+
 bool StartTaskService() { return testing_support::StartTaskService(); }
 
 int IconSide(HICON icon) {

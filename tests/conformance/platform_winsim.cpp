@@ -7,6 +7,7 @@
 #include "recording_dialog.h"
 #include "winsim/environment.h"
 #include "winsim/tasks.h"
+#include "winsim/threads.h"
 #include "winsim/user.h"
 
 namespace platform {
@@ -65,24 +66,35 @@ void PressKeys(const std::vector<UINT>& virtualKeys) { winsim::user::PressKeys(v
 void TurnMouseWheel(int delta) { winsim::user::TurnMouseWheel(delta); }
 void ClickOver(HWND window) { winsim::user::Click(window); }
 
-// The helper runs to its end at once, as a process of its own; a window it
-// leaves behind lives on in the simulated desktop until it is closed.
+// The helper runs as a process of its own, on a thread of its own, until it
+// waits for something; a window it leaves behind when it ends lives on in the
+// simulated desktop until it is closed.
 bool StartHelper(const char* role, const std::string& argument, Helper& helper) {
   probe::HelperFunction function = probe::FindHelper(role);
   if (!function) return false;
   helper = Helper{};
   helper.processId = winsim::NewProcess();
-  winsim::AsProcess(helper.processId, [&] { helper.exitCode = function(argument); });
+  helper.process =
+      winsim::StartProcess(helper.processId, [function, argument] { return static_cast<DWORD>(function(argument)); });
+  winsim::LetOthersRun();
   return true;
 }
 
-// Handles what was posted meanwhile (a WM_CLOSE for the helper's window).
+// Handles what was posted meanwhile (a WM_CLOSE for the helper's window),
+// and waits for the helper's end.
 int FinishHelper(Helper& helper) {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  if (!helper.process) return helper.exitCode;
+  WaitForSingleObject(helper.process, INFINITE);
+  DWORD code = 0;
+  GetExitCodeThread(helper.process, &code);
+  CloseHandle(helper.process);
+  helper.process = nullptr;
+  helper.exitCode = static_cast<int>(code);
   return helper.exitCode;
 }
 
@@ -94,6 +106,8 @@ bool SetShellReady(bool ready) {
   winsim::SetShellReady(ready);
   return true;
 }
+
+void RunElevated() { winsim::SetElevated(GetCurrentProcessId(), true); }
 
 bool StartTaskService() {
   winsim::tasks::SetServiceRunning(true);
@@ -111,6 +125,13 @@ bool UnderWine() { return false; }
 
 void LetTimePass(UINT milliseconds) { winsim::PassTime(milliseconds); }
 
-bool WaitFor(const std::function<bool()>& condition) { return condition(); }
+// The condition is looked at again each time the other threads have run
+// until they wait.
+bool WaitFor(const std::function<bool()>& condition) {
+  for (;;) {
+    if (condition()) return true;
+    if (!winsim::LetOthersRun()) return condition();
+  }
+}
 
 }  // namespace platform

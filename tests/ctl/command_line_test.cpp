@@ -13,12 +13,12 @@
 
 namespace {
 
-using pwmctl::Command;
+using control::Command;
+using control::Reply;
+using control::Request;
 using pwmctl::Ending;
 using pwmctl::Invocation;
 using pwmctl::Outcome;
-using pwmctl::Reply;
-using pwmctl::Request;
 using testing_support::RowName;
 
 struct Asked {
@@ -44,17 +44,17 @@ const RequestRow kRequests[] = {
     {"status json", {"status", "--json"}, Status(true)},
     {"show", {"show"}, {Command::Show, 0, 0, 0, 0, 0, false}},
     {"exit", {"exit"}, {Command::Exit, 0, 0, 0, 0, 0, false}},
-    {"set port", {"set", "--port", "14"}, {Command::Set, pwmctl::kPortField, 14, 0, 0, 0, false}},
-    {"set port 0", {"set", "--port=0"}, {Command::Set, pwmctl::kPortField, 0, 0, 0, 0, false}},
-    {"set frequency", {"set", "--freq", "99999"}, {Command::Set, pwmctl::kFrequencyField, 0, 99999, 0, 0, false}},
-    {"set frequency 0", {"set", "--freq=0"}, {Command::Set, pwmctl::kFrequencyField, 0, 0, 0, 0, false}},
-    {"set duty with leading zeros", {"set", "--duty", "007"}, {Command::Set, pwmctl::kDutyField, 0, 0, 7, 0, false}},
-    {"set duty 100", {"set", "--duty", "100"}, {Command::Set, pwmctl::kDutyField, 0, 0, 100, 0, false}},
-    {"set on", {"set", "--on"}, {Command::Set, pwmctl::kEnableField, 0, 0, 0, 1, false}},
-    {"set off", {"set", "--off"}, {Command::Set, pwmctl::kEnableField, 0, 0, 0, 0, false}},
+    {"set port", {"set", "--port", "14"}, {Command::Set, control::kPortField, 14, 0, 0, 0, false}},
+    {"set port 0", {"set", "--port=0"}, {Command::Set, control::kPortField, 0, 0, 0, 0, false}},
+    {"set frequency", {"set", "--freq", "99999"}, {Command::Set, control::kFrequencyField, 0, 99999, 0, 0, false}},
+    {"set frequency 0", {"set", "--freq=0"}, {Command::Set, control::kFrequencyField, 0, 0, 0, 0, false}},
+    {"set duty with leading zeros", {"set", "--duty", "007"}, {Command::Set, control::kDutyField, 0, 0, 7, 0, false}},
+    {"set duty 100", {"set", "--duty", "100"}, {Command::Set, control::kDutyField, 0, 0, 100, 0, false}},
+    {"set on", {"set", "--on"}, {Command::Set, control::kEnableField, 0, 0, 0, 1, false}},
+    {"set off", {"set", "--off"}, {Command::Set, control::kEnableField, 0, 0, 0, 0, false}},
     {"set all, json",
      {"set", "--off", "--duty=25", "--json", "--freq", "1234", "--port", "5"},
-     {Command::Set, pwmctl::kAllFields, 5, 1234, 25, 0, true}},
+     {Command::Set, control::kAllFields, 5, 1234, 25, 0, true}},
 };
 
 using RequestTest = ::testing::TestWithParam<RequestRow>;
@@ -65,7 +65,7 @@ TEST_P(RequestTest, CommandLineAsksTheProgram) {
   ASSERT_EQ(invocation.kind, Invocation::Kind::Request) << invocation.error;
   const Request& request = invocation.request;
   EXPECT_EQ(request.size, sizeof(Request));
-  EXPECT_EQ(request.version, pwmctl::kVersion);
+  EXPECT_EQ(request.version, control::kVersion);
   EXPECT_EQ(request.command, static_cast<uint32_t>(row.asked.command));
   EXPECT_EQ(request.fields, row.asked.fields);
   EXPECT_EQ(request.port, row.asked.port);
@@ -177,7 +177,11 @@ TEST(HelpAndVersion, HelpAndVersionPrintAndAskNothing) {
     for (const char* part :
          {"Usage: pwmctl [status] [--json]", "pwmctl set [--port N] [--freq HZ] [--duty PCT]", "  show ", "  exit ",
           "  0  done", "  1  the program is not running", "  2  usage or value error",
-          "  3  the program did not answer within 5 s", "  4  refused by the program"}) {
+          "  3  the program did not answer within 5 s; the change may still be made\n", "  4  refused by the program",
+          "  --port N     the port: 0, 1, 2, 3, 5, 7, 14 or 15\n",
+          "  --freq HZ    the frequency, 0 to 99999 Hz: a value the frequency list offers\n"
+          "               (100, 200, 500, 1000, 2000, 5000, 10000, 20000) selects it,\n",
+          "  --duty PCT   the duty cycle, 0 to 100 %\n"}) {
       EXPECT_NE(ending.out.find(part), std::string::npos) << part;
     }
   }
@@ -242,7 +246,20 @@ const EndingRow kEndings[] = {
     {"show prints nothing", {"show"}, Outcome::Result::Done, State(14, 200, 50, 1), 0, "", ""},
     {"exit prints nothing", {"exit"}, Outcome::Result::Done, State(14, 200, 50, 1), 0, "", ""},
     {"not running", {"set", "--on"}, Outcome::Result::NotRunning, {}, 1, "", kNotRunning},
-    {"no answer", {}, Outcome::Result::NoAnswer, {}, 3, "", "pwmctl: R412 PWM Control did not answer within 5 s.\n"},
+    {"no answer",
+     {"set", "--duty", "5"},
+     Outcome::Result::NoAnswer,
+     {},
+     3,
+     "",
+     "pwmctl: R412 PWM Control did not answer within 5 s; the change may still be made.\n"},
+    {"exit not ended",
+     {"exit"},
+     Outcome::Result::NotEnded,
+     {},
+     3,
+     "",
+     "pwmctl: R412 PWM Control did not end within 5 s.\n"},
     {"busy", {"exit"}, Outcome::Result::Busy, {}, 4, "", kBusy},
     {"ending",
      {"set", "--on"},
@@ -258,6 +275,38 @@ const EndingRow kEndings[] = {
      4,
      "",
      "pwmctl: R412 PWM Control refused the request. Is it version " R412_RELEASE_VERSION ", as pwmctl is?\n"},
+    {"another version",
+     {"status"},
+     Outcome::Result::OtherVersion,
+     {},
+     4,
+     "",
+     "pwmctl: R412 PWM Control runs, but it is another version than pwmctl " R412_RELEASE_VERSION
+     " and does not take its requests. Use the pwmctl.exe that came with the program.\n"},
+    {"a panel without a pipe of this user",
+     {"set", "--duty", "5"},
+     Outcome::Result::Unreachable,
+     {},
+     4,
+     "",
+     "pwmctl: R412 PWM Control runs, but takes no requests from you: it runs as another account (started with that "
+     "account's password), or it is an older version than pwmctl " R412_RELEASE_VERSION ".\n"},
+    {"not allowed",
+     {"set", "--off"},
+     Outcome::Result::NotAllowed,
+     {},
+     4,
+     "",
+     "pwmctl: R412 PWM Control takes requests only from programs of its own user in this session, and not from one "
+     "at low integrity or in an app container.\n"},
+    {"not the program's pipe",
+     {"status"},
+     Outcome::Result::NotTheProgram,
+     {},
+     4,
+     "",
+     "pwmctl: the pipe of R412 PWM Control in this session is held by a program of another user or session; nothing "
+     "was sent.\n"},
 };
 
 using EndingTest = ::testing::TestWithParam<EndingRow>;
@@ -276,11 +325,5 @@ TEST_P(EndingTest, EachAnswerEndsTheRunItsOwnWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, EndingTest, ::testing::ValuesIn(kEndings), RowName<EndingRow>);
-
-TEST(NotEnded, ExitThatDidNotEndTheProgramInTimeIsNoAnswer) {
-  Ending ending = pwmctl::NotEnded();
-  EXPECT_EQ(ending.exitCode, pwmctl::kExitNoAnswer);
-  EXPECT_EQ(ending.err, "pwmctl: R412 PWM Control did not end within 5 s.\n");
-}
 
 }  // namespace

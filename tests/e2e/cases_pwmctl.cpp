@@ -131,19 +131,38 @@ Case ExitWithTheTrayMenuOpen() {
           }};
 }
 
-Case PanelThatNeverAnswers() {
+Case ProgramThatNeverAnswers() {
   return {"pwmctl",
-          "a panel that never answers: pwmctl gives up after 5 s",
+          "a program that never answers: pwmctl gives up after 5 s",
           std::nullopt,
           {
-              {"pwmctl status", PwmctlMeetsAPanelThatNeverAnswers(), {}, {}},
+              {"pwmctl set --duty 80", PwmctlMeetsAProgramThatNeverAnswers(), {}, {}},
+          }};
+}
+
+// The window message that earlier versions took requests by is closed: a
+// well-formed set sent that way changes nothing, and pwmctl still works.
+Case OldKindRequestChangesNothing() {
+  return {"pwmctl",
+          "a request of the old kind, as WM_COPYDATA, changes nothing",
+          StoredSettings{6, 7, 200, 37},
+          {
+              {"start", StartProgram(), StartCalls(3, "ZETPWM 14 1 200 37"), {Hidden()}},
+              {"WM_COPYDATA: set the duty to 80",
+               SendOldKindRequest(80),
+               {},
+               {Steady(SliderAt(37))},
+               StoredSettings{6, 7, 200, 37}},
+              {"pwmctl status", Pwmctl({"status"}, 0, "Port 14, 200 Hz, 37%, on\n"), {}, {}},
+              {"pwmctl exit", Pwmctl({"exit"}, 0, ""), {}, {Exited()}},
           }};
 }
 
 }  // namespace
 
 std::vector<Case> PwmctlCases() {
-  return {EachCommand(), RefusedWhileABoxIsOpen(), ExitWithTheTrayMenuOpen(), PanelThatNeverAnswers()};
+  return {EachCommand(), RefusedWhileABoxIsOpen(), ExitWithTheTrayMenuOpen(), ProgramThatNeverAnswers(),
+          OldKindRequestChangesNothing()};
 }
 
 }  // namespace e2e

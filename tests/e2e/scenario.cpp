@@ -2,9 +2,15 @@
 
 #include <commctrl.h>
 #include <resource.h>
+#include <sddl.h>
 #include <shellapi.h>
 
 #include <algorithm>
+
+#include <control_pipe.h>
+
+#include <cstdint>
+#include <optional>
 
 #include "sdk_log.h"
 #include "settings_report.h"
@@ -477,52 +483,124 @@ Action Pwmctl(const std::vector<std::string>& arguments, DWORD exitCode, const s
 
 namespace {
 
-struct StuckPanel {
-  HANDLE made = nullptr;
+// A stand-in for a program that has hung: it holds the program's pipe (the
+// name of this user's session), takes pwmctl's connection and its request,
+// and answers nothing until released.
+struct StuckProgram {
+  HANDLE pipe = INVALID_HANDLE_VALUE;
   HANDLE release = nullptr;
 };
 
-INT_PTR CALLBACK StuckPanelProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-
-// Makes a hidden dialog with the panel's title, then takes no message until
-// released.
-DWORD WINAPI RunStuckPanel(LPVOID parameter) {
-  auto* stuck = static_cast<StuckPanel*>(parameter);
-  const DWORD style = WS_POPUP | WS_CAPTION;
-  std::vector<WORD> words = {LOWORD(style), HIWORD(style), 0, 0, 0, 0, 0, 100, 50, 0, 0};
-  for (const char* c = kPanelTitle; *c; ++c) words.push_back(static_cast<WORD>(*c));
-  words.push_back(0);
-  HWND panel = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(words.data()),
-                                          nullptr, StuckPanelProc, 0);
-  SetEvent(stuck->made);
+DWORD WINAPI RunStuckProgram(LPVOID parameter) {
+  auto* stuck = static_cast<StuckProgram*>(parameter);
+  OVERLAPPED overlapped{};
+  overlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (!ConnectNamedPipe(stuck->pipe, &overlapped) && GetLastError() == ERROR_IO_PENDING) {
+    HANDLE both[] = {overlapped.hEvent, stuck->release};
+    WaitForMultipleObjects(2, both, FALSE, kDeadlineMs);
+  }
   WaitForSingleObject(stuck->release, kDeadlineMs);
-  if (panel) DestroyWindow(panel);
-  return panel ? 0 : 1;
+  CancelIo(stuck->pipe);
+  DWORD ignored = 0;
+  GetOverlappedResult(stuck->pipe, &overlapped, &ignored, TRUE);
+  CloseHandle(overlapped.hEvent);
+  return 0;
+}
+
+// A request of the kind earlier versions took as WM_COPYDATA: eight 32-bit
+// fields (size, version 1, command, fields, port, frequency, duty, enable).
+struct OldKindRequest {
+  uint32_t size = 32;
+  uint32_t version = 1;
+  uint32_t command = 2;  // set
+  uint32_t fields = 4;   // the duty
+  int32_t port = 0;
+  int32_t frequency = 0;
+  int32_t duty = 0;
+  int32_t enable = 0;
+};
+static_assert(sizeof(OldKindRequest) == 32, "the old request is eight 32-bit fields");
+
+constexpr ULONG_PTR kOldRequestTag = 0x52343132;  // "R412"
+
+int oldRepliesSeen = 0;
+
+LRESULT CALLBACK CountOldReplies(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) ++oldRepliesSeen;
+  return DefWindowProcA(window, message, wParam, lParam);
 }
 
 }  // namespace
 
-Action PwmctlMeetsAPanelThatNeverAnswers() {
+Action PwmctlMeetsAProgramThatNeverAnswers() {
   return {[](Run& run, std::string& error) {
-    StuckPanel stuck{CreateEventA(nullptr, TRUE, FALSE, nullptr), CreateEventA(nullptr, TRUE, FALSE, nullptr)};
-    HANDLE thread = CreateThread(nullptr, 0, RunStuckPanel, &stuck, 0, nullptr);
-    bool made = thread && WaitForSingleObject(stuck.made, kDeadlineMs) == WAIT_OBJECT_0 &&
-                FindWindowA("#32770", kPanelTitle) != nullptr;
+    std::optional<control::Identity> me = control::IdentityOf(GetCurrentProcess());
+    if (!me) {
+      error = "the driver's own token could not be read";
+      return false;
+    }
+    // Owned by the administrators, as the program's pipe is: pwmctl talks to
+    // no pipe of another owner.
+    const std::string descriptor = "O:BAD:P(A;;GRGW;;;" + me->user + ")";
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, FALSE};
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(descriptor.c_str(), SDDL_REVISION_1,
+                                                              &attributes.lpSecurityDescriptor, nullptr)) {
+      error = "the stand-in's descriptor could not be made";
+      return false;
+    }
+    StuckProgram stuck;
+    stuck.pipe = CreateNamedPipeA(control::PipeName(*me).c_str(),
+                                  PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
+                                  PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 64, 64, 0, &attributes);
+    LocalFree(attributes.lpSecurityDescriptor);
+    if (stuck.pipe == INVALID_HANDLE_VALUE) {
+      error = "the stand-in's pipe could not be made: error " + std::to_string(GetLastError());
+      return false;
+    }
+    stuck.release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, RunStuckProgram, &stuck, 0, nullptr);
     ConsoleRun console;
-    bool ran = made && RunConsole(run.options.pwmctl, {"status"}, run.options.workFolder, console, error);
+    bool ran =
+        thread && RunConsole(run.options.pwmctl, {"set", "--duty", "80"}, run.options.workFolder, console, error);
     SetEvent(stuck.release);
     if (thread) {
       WaitForSingleObject(thread, kDeadlineMs);
       CloseHandle(thread);
     }
-    CloseHandle(stuck.made);
     CloseHandle(stuck.release);
-    if (!made) error = "the stand-in panel did not come up";
+    CloseHandle(stuck.pipe);
+    if (!thread) error = "the stand-in's thread did not start";
     if (!ran) return false;
     error = Compare("exit code", "3", std::to_string(console.exitCode)) + Compare("stdout", "", console.out) +
-            Compare("stderr", "pwmctl: R412 PWM Control did not answer within 5 s.\n", console.err);
+            Compare("stderr", "pwmctl: R412 PWM Control did not answer within 5 s; the change may still be made.\n",
+                    console.err);
     // The five seconds are pwmctl's own; Wine's start of it comes on top.
     if (console.milliseconds < 5000) error += "it ended after " + std::to_string(console.milliseconds) + " ms; ";
+    return error.empty();
+  }};
+}
+
+Action SendOldKindRequest(int duty) {
+  return {[duty](Run& run, std::string& error) {
+    if (!NeedPanel(run, error)) return false;
+    WNDCLASSA replyClass{};
+    replyClass.lpfnWndProc = CountOldReplies;
+    replyClass.hInstance = GetModuleHandleA(nullptr);
+    replyClass.lpszClassName = "R412 pwmctl reply";
+    RegisterClassA(&replyClass);
+    HWND reply = CreateWindowExA(0, replyClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 replyClass.hInstance, nullptr);
+    OldKindRequest request;
+    request.duty = duty;
+    COPYDATASTRUCT data{kOldRequestTag, sizeof request, &request};
+    oldRepliesSeen = 0;
+    DWORD_PTR answer = 0;
+    LRESULT sent = SendMessageTimeoutA(run.program.panel, WM_COPYDATA, reinterpret_cast<WPARAM>(reply),
+                                       reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, kDeadlineMs, &answer);
+    if (reply) DestroyWindow(reply);
+    if (!sent) error = "the panel did not take the message: error " + std::to_string(GetLastError()) + "; ";
+    if (answer != 0) error += "the panel answered " + std::to_string(answer) + " instead of 0; ";
+    if (oldRepliesSeen) error += "the panel replied " + std::to_string(oldRepliesSeen) + " times; ";
     return error.empty();
   }};
 }

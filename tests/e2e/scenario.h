@@ -131,9 +131,13 @@ Action ShellReady(bool announce);
 // printed on its two streams must be these.
 Action Pwmctl(const std::vector<std::string>& arguments, DWORD exitCode, const std::string& out,
               const std::string& err = "");
-// pwmctl asked by a window that has the panel's class and title but whose
-// thread takes no message: it waits its five seconds, and says so.
-Action PwmctlMeetsAPanelThatNeverAnswers();
+// pwmctl's set asked of a program that holds the pipe of this user's session
+// and takes the request but never answers: it waits its five seconds, and
+// says that the change may still be made.
+Action PwmctlMeetsAProgramThatNeverAnswers();
+// A well-formed set of the duty as earlier versions took it, WM_COPYDATA to
+// the panel with a reply window: the panel answers 0 and sends no reply.
+Action SendOldKindRequest(int duty);
 // Another program sets a control's text; the program may open a message box
 // while it handles the change, so the step does not wait for its end.
 Action SetTextFromOutside(int control, const std::string& text);

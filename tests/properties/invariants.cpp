@@ -172,24 +172,24 @@ void CheckNothingLeft(const std::string& event) {
 namespace {
 
 // The values a set takes: those asked, the last call's for the rest.
-DeviceCall CallOfSet(const pwmctl::Request& request, const DeviceCall& last) {
+DeviceCall CallOfSet(const control::Request& request, const DeviceCall& last) {
   DeviceCall call = last;
-  if (request.fields & pwmctl::kPortField) call.port = request.port;
-  if (request.fields & pwmctl::kEnableField) call.enable = request.enable;
-  if (request.fields & pwmctl::kFrequencyField) call.freq = request.frequency;
-  if (request.fields & pwmctl::kDutyField) call.duty = request.duty;
+  if (request.fields & control::kPortField) call.port = request.port;
+  if (request.fields & control::kEnableField) call.enable = request.enable;
+  if (request.fields & control::kFrequencyField) call.freq = request.frequency;
+  if (request.fields & control::kDutyField) call.duty = request.duty;
   return call;
 }
 
 // A save the set made: the values it wrote (a refused write or open leaves
 // some or all out) are those of the call.
-std::string SaveAgainst(const Happening& save, const DeviceCall& call, const pwmctl::Request& request) {
+std::string SaveAgainst(const Happening& save, const DeviceCall& call, const control::Request& request) {
   if (save.kind == Happening::Kind::StoreRefused) return "";
   std::optional<int> wanted[] = {std::nullopt, std::nullopt, call.freq, call.duty};
   for (int entry = 0; entry < kPortEntries; ++entry) {
     if (PortOfEntry(entry) == call.port) wanted[0] = entry;
   }
-  if (request.fields & pwmctl::kFrequencyField) wanted[1] = FrequencyEntryOf(call.freq);
+  if (request.fields & control::kFrequencyField) wanted[1] = FrequencyEntryOf(call.freq);
   for (size_t i = 0; i < 4 && i < save.writes.size(); ++i) {
     const Write& write = save.writes[i];
     if (write.written && wanted[i] && std::stoi(write.data) != *wanted[i]) {
@@ -202,7 +202,7 @@ std::string SaveAgainst(const Happening& save, const DeviceCall& call, const pwm
 }  // namespace
 
 void CheckRequest(const std::string& event, const Asked& asked, const Answered& answered, const Observation& before,
-                  const Observation& after, const std::optional<DeviceCall>& lastCall) {
+                  const Observation& after, const std::optional<DeviceCall>& lastCall, bool otherAccount) {
   const char* invariant = "8 (requests from other processes)";
   auto fail = [&](const std::string& how) { Broken(invariant, event, how); };
   // What reached the board or the settings (the tray icon follows the device
@@ -230,20 +230,31 @@ void CheckRequest(const std::string& event, const Asked& asked, const Answered& 
            answered.err + ")");
     }
   };
-  auto answer = [&](LRESULT wanted, int replies) {
+  // What came back to raw bytes, against the reply the program promises.
+  auto answer = [&](control::Answer wanted, const std::optional<DeviceCall>& state) {
     if (asked.pwmctl) return;
-    if (answered.answer != wanted) {
-      fail("the panel answered " + std::to_string(answered.answer) + ", not " + std::to_string(wanted));
+    if (answered.raw.openError != ERROR_SUCCESS) {
+      fail("the client could not open the pipe (error " + std::to_string(answered.raw.openError) + ")");
     }
-    if (answered.replies != replies) fail(std::to_string(answered.replies) + " replies came back");
+    if (answered.raw.reply != ReplyBytes(wanted, state)) {
+      fail("the reply was " + std::to_string(answered.raw.reply.size()) + " bytes, not the answer " +
+           std::to_string(wanted) + (state ? " with the state" : ""));
+    }
   };
   auto printed = [&](const std::string& out) {
     if (asked.pwmctl && answered.out != out) fail("pwmctl printed \"" + answered.out + "\", not \"" + out + "\"");
   };
 
+  if (otherAccount && before.running && asked.shape != Asked::Shape::UsageError) {
+    exitCode(4);
+    if (!asked.pwmctl && !answered.raw.reply.empty()) fail("a client of another account got a reply");
+    return nothingHappened("the program runs as another account");
+  }
   switch (asked.shape) {
-    case Asked::Shape::Foreign: answer(pwmctl::kNotUnderstood, 0); return nothingHappened("it was for another window");
-    case Asked::Shape::Malformed: answer(pwmctl::kMalformed, 0); return nothingHappened("it was malformed");
+    case Asked::Shape::RefusedClient:
+      if (!answered.raw.reply.empty()) fail("a client the program does not serve got a reply");
+      return nothingHappened("the client may not ask");
+    case Asked::Shape::Malformed: answer(asked.refusal, std::nullopt); return nothingHappened("it was malformed");
     case Asked::Shape::UsageError:
       exitCode(2);
       printed("");
@@ -254,28 +265,30 @@ void CheckRequest(const std::string& event, const Asked& asked, const Answered& 
     exitCode(1);
     return nothingHappened("no program ran");
   }
-  const auto command = static_cast<pwmctl::Command>(asked.request.command);
+  const auto command = static_cast<control::Command>(asked.request.command);
   bool boxOpen = !before.panelEnabled || before.aboutOpen;
-  if (boxOpen && (command == pwmctl::Command::Set || command == pwmctl::Command::Exit)) {
+  if (boxOpen && (command == control::Command::Set || command == control::Command::Exit)) {
     exitCode(4);
-    answer(pwmctl::kBusy, 0);
+    answer(control::kBusy, std::nullopt);
     return nothingHappened("a box of the program was open");
   }
   exitCode(0);
-  answer(pwmctl::kDone, answered.replyWindow ? 1 : 0);
   if (!lastCall) fail("no device call was made before the request");
+  if (command == control::Command::Status) answer(control::kDone, *lastCall);
+  if (command == control::Command::Show || command == control::Command::Exit) answer(control::kDone, std::nullopt);
+  if (command == control::Command::Set) answer(control::kDone, CallOfSet(asked.request, *lastCall));
   switch (command) {
-    case pwmctl::Command::Status:
+    case control::Command::Status:
       printed(StateLine(*lastCall, asked.json));
       return nothingHappened("it asked for the state");
-    case pwmctl::Command::Show:
+    case control::Command::Show:
       if (!outside.empty()) fail("a show reached the board or the settings: " + Describe(*outside.front()));
       return;
-    case pwmctl::Command::Exit:
+    case control::Command::Exit:
       if (!outside.empty()) fail("an exit reached the board or the settings: " + Describe(*outside.front()));
       if (after.running) fail("the program still runs after an exit");
       return;
-    case pwmctl::Command::Set: break;
+    case control::Command::Set: break;
   }
   DeviceCall call = CallOfSet(asked.request, *lastCall);
   printed(StateLine(call, asked.json));
@@ -290,7 +303,7 @@ void CheckRequest(const std::string& event, const Asked& asked, const Answered& 
   if (outside[0]->call != call) fail("the set sent " + Text(outside[0]->call) + ", not " + Text(call));
   std::string wrongSave = SaveAgainst(*outside[1], call, asked.request);
   if (!wrongSave.empty()) fail("the set saved " + wrongSave);
-  if (asked.request.fields & pwmctl::kFrequencyField) {
+  if (asked.request.fields & control::kFrequencyField) {
     int entry = FrequencyEntryOf(call.freq);
     const testing_support::PanelSnapshot& panel = after.panel;
     if (panel.freqIndex != entry || panel.box != std::to_string(call.freq) || panel.boxEnabled != (entry == 0)) {
@@ -298,6 +311,26 @@ void CheckRequest(const std::string& event, const Asked& asked, const Answered& 
     }
   }
   if (after.panelVisible != before.panelVisible) fail("a set showed or hid the panel");
+}
+
+void CheckRequestInsideAHandler(const std::string& event, const Asked& asked, const Answered& answered,
+                                const std::optional<DeviceCall>& lastCall) {
+  const char* invariant = "9 (a request inside a handler is taken after it)";
+  auto fail = [&](const std::string& how) { Broken(invariant, event, how); };
+  if (asked.shape == Asked::Shape::UsageError) {
+    if (answered.exitCode != 2) fail("pwmctl exited with " + std::to_string(answered.exitCode) + ", not 2");
+    return;
+  }
+  if (answered.exitCode != 0) {
+    fail("pwmctl exited with " + std::to_string(answered.exitCode) + ", not 0 (" + answered.err + ")");
+  }
+  if (!lastCall) fail("no device call was made");
+  if (CallOfSet(asked.request, *lastCall) != *lastCall) {
+    fail("the last device call " + Text(*lastCall) + " does not carry every value the set asked");
+  }
+  if (answered.out != StateLine(*lastCall, asked.json)) {
+    fail("pwmctl printed \"" + answered.out + "\", not the last device call " + Text(*lastCall));
+  }
 }
 
 void CheckStart(const std::string& event, const Observation& start, const DeviceCall& expected,

@@ -106,13 +106,22 @@ void CheckStart(const std::string& event, const Observation& start, const Device
 //    is one device call, then one save, carrying the values asked and the
 //    last call's for the rest, and gives that call; the frequency list and
 //    box show a frequency asked. Every request taken is replied to.
+//    A program that runs as another account than the session's user
+//    (`otherAccount`) serves none of the session user's clients: pwmctl
+//    says so with exit code 4, and nothing changes.
 void CheckRequest(const std::string& event, const Asked& asked, const Answered& answered, const Observation& before,
-                  const Observation& after, const std::optional<DeviceCall>& lastCall);
+                  const Observation& after, const std::optional<DeviceCall>& lastCall, bool otherAccount);
 // 9. While it runs the program holds its three icons (on and off for the
 //    tray, the big one for Alt+Tab), no more: none is loaded for a device
 //    call, and a new display scale replaces them. The panel, the About box
 //    and the tray show them at the sizes the system gives now (the tray
 //    unless the shell refused its last change).
 void CheckIcons(const std::string& event, const Observation& now, const Facts& facts);
+// 10. A set that arrives while a handler runs (inside the board's library,
+//     the tray update after it) is taken once the handler is over: pwmctl
+//     prints the last device call, which carries every value asked; and the
+//     key, checked by invariant 2 after the save, holds that call.
+void CheckRequestInsideAHandler(const std::string& event, const Asked& asked, const Answered& answered,
+                                const std::optional<DeviceCall>& lastCall);
 
 }  // namespace properties

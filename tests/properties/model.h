@@ -26,6 +26,10 @@ struct Model {
   bool writesDenied = false;
   bool shellUp = true;     // a taskbar takes icons (Explorer runs)
   bool trayRetry = false;  // a refused move into the tray is tried again
+  // The program runs as another account than the session's user (a UAC
+  // prompt answered with an administrator's password): no client of the
+  // suite, pwmctl included, reaches it.
+  bool otherAccount = false;
 
   // The panel on screen with nothing over it: its controls take input.
   bool PanelInFront() const { return running && shown && !aboutOpen; }

@@ -2,6 +2,7 @@
 
 #include "program.h"
 #include "winsim/environment.h"
+#include "winsim/threads.h"
 
 namespace properties {
 
@@ -15,31 +16,24 @@ void ProgramThread::Start() {
   winsim::ForgetIdleSteps();
   winsim::ForgetQueuedMessages();
   winsim::WhenIdle([this] { WaitForInput(); });
-  std::unique_lock<std::mutex> lock(mutex_);
   ended_ = false;
   stopping_ = false;
   unsigned long waits = waits_;
-  thread_ = std::thread([this] {
+  // The program is process 1, as on the test's own thread.
+  thread_ = winsim::StartProcess(GetCurrentProcessId(), [this] {
     program_test::RunProgram();
-    std::lock_guard<std::mutex> ended(mutex_);
     ended_ = true;
-    changed_.notify_all();
+    return 0;
   });
-  changed_.wait(lock, [&] { return waits_ != waits || ended_; });
+  winsim::WaitUntil([&] { return waits_ != waits || ended_; });
 }
 
 void ProgramThread::Do(const std::function<void()>& action) {
-  std::unique_lock<std::mutex> lock(mutex_);
   if (ended_) return;
   unsigned long waits = waits_;
   action_ = action;
-  changed_.notify_all();
-  changed_.wait(lock, [&] { return waits_ != waits || ended_; });
-  if (ended_) {
-    lock.unlock();
-    Join();
-    lock.lock();
-  }
+  winsim::WaitUntil([&] { return waits_ != waits || ended_; });
+  if (ended_) Join();
   if (error_) {
     std::exception_ptr error = error_;
     error_ = nullptr;
@@ -47,17 +41,8 @@ void ProgramThread::Do(const std::function<void()>& action) {
   }
 }
 
-bool ProgramThread::Running() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return !ended_;
-}
-
 void ProgramThread::Stop() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-    changed_.notify_all();
-  }
+  stopping_ = true;
   Join();
   winsim::ForgetIdleSteps();
 }
@@ -66,27 +51,28 @@ void ProgramThread::Stop() {
 // the test's thread, and waits for its next action. Queued again before the
 // action runs, so that a loop the action itself opens (the About box's)
 // waits for input in the same way. Without a step queued, winsim ends every
-// loop, and with it the program.
+// loop, and with it the program. While it waits here the program's thread
+// is in its loop, where the messages other threads send it are delivered.
 void ProgramThread::WaitForInput() {
-  std::unique_lock<std::mutex> lock(mutex_);
   ++waits_;
-  changed_.notify_all();
-  changed_.wait(lock, [&] { return action_ || stopping_; });
+  winsim::WaitInMessageLoop([&] { return action_ || stopping_; });
   if (!action_) return;
   std::function<void()> action = std::move(action_);
   action_ = nullptr;
   winsim::WhenIdle([this] { WaitForInput(); });
-  lock.unlock();
   try {
     action();
   } catch (...) {
-    std::lock_guard<std::mutex> relock(mutex_);
     error_ = std::current_exception();
   }
 }
 
 void ProgramThread::Join() {
-  if (thread_.joinable()) thread_.join();
+  if (!thread_) return;
+  winsim::WaitUntil([&] { return ended_; });
+  WaitForSingleObject(thread_, INFINITE);
+  CloseHandle(thread_);
+  thread_ = nullptr;
 }
 
 }  // namespace properties

@@ -3,18 +3,19 @@
 // winsim hands control to the test only when the program's message loop waits
 // for input, while the property suite wants to act, wait until the program
 // has handled everything the action caused, and then look. So the program runs
-// on its own thread, and the two threads hand over strictly: the program's
-// idle step takes one action from the test's thread, runs it, and returns to
-// the program's loop; when the loop waits for input again (or the program has
-// ended) the test's thread goes on. At any moment exactly one of the two runs,
-// so winsim stays the single-threaded Windows it is.
+// on a simulated thread of its own, and the test's thread hands over to it
+// through winsim's threads: the program's idle step takes one action from the
+// test's thread, runs it, and returns to the program's loop; when the loop
+// waits for input again (or the program has ended) the test's thread goes on.
+// winsim runs exactly one of its threads at a time, the program's own threads
+// and those of other processes (pwmctl) included, so it stays the
+// deterministic Windows it is.
 #pragma once
 
-#include <condition_variable>
 #include <exception>
 #include <functional>
-#include <mutex>
-#include <thread>
+
+#include <windows.h>
 
 namespace properties {
 
@@ -34,7 +35,7 @@ class ProgramThread {
   // the action throws is thrown here.
   void Do(const std::function<void()>& action);
   // Whether the program has started and not yet ended.
-  bool Running();
+  bool Running() const { return !ended_; }
   // Ends the program as winsim ends every loop when the test has nothing left
   // to do, and waits for its thread. Nothing when it is not running.
   void Stop();
@@ -43,10 +44,8 @@ class ProgramThread {
   void WaitForInput();  // the program's idle step
   void Join();
 
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  // Guarded by mutex_.
+  HANDLE thread_ = nullptr;
+  // Read and written only by the thread that holds winsim's turn.
   bool ended_ = true;
   bool stopping_ = false;
   unsigned long waits_ = 0;  // how many times the program has waited for input

@@ -1,7 +1,10 @@
-// Other processes of the session asking the program: pwmctl run with a
-// command line as a script would write it (now and then with a bad value or
-// a stray option), and raw WM_COPYDATA requests of any shape, well formed or
-// not. What they should do is read by the suite's own rules (requests.h).
+// Other processes asking the program: pwmctl run with a command line as a
+// script would write it (now and then with a bad value or a stray option),
+// also while the program's thread is inside the board's library for a
+// change the user made; and other programs, of every kind (another user, a
+// low-integrity one, ...), writing raw bytes of any shape and length to the
+// program's pipe, well formed or not. What they should do is read by the
+// suite's own rules (requests.h).
 #include <climits>
 #include <cstring>
 #include <optional>
@@ -12,17 +15,18 @@
 #include "model.h"
 #include "program.h"
 #include "requests.h"
+#include "resource.h"
 #include "session.h"
 
 namespace properties {
 
 namespace {
 
-using Asks = pwmctl::Command;
+using Asks = control::Command;
 
 // A taken request shows the panel, makes a device call, or ends the program.
 void ApplyRequest(const Asked& asked, Model& model) {
-  if (!model.running || asked.shape != Asked::Shape::Request) return;
+  if (!model.running || model.otherAccount || asked.shape != Asked::Shape::Request) return;
   switch (static_cast<Asks>(asked.request.command)) {
     case Asks::Set:
       if (!model.aboutOpen) model.DeviceCall();
@@ -113,7 +117,7 @@ struct PwmctlCommandLine : Command {
     asked.request.command = static_cast<uint32_t>(command);
     asked.shape = stray ? Asked::Shape::UsageError : Asked::Shape::Request;
     if (command != Asks::Set) return asked;
-    pwmctl::Request& request = asked.request;
+    control::Request& request = asked.request;
     auto take = [&](const std::optional<std::string>& text, uint32_t field, int32_t& target, bool (*fits)(int)) {
       if (!text) return;
       std::optional<int> value = Decimal(*text);
@@ -121,11 +125,12 @@ struct PwmctlCommandLine : Command {
       request.fields |= field;
       target = value.value_or(0);
     };
-    take(port, pwmctl::kPortField, request.port, [](int v) { return IsBoardPort(v); });
-    take(freq, pwmctl::kFrequencyField, request.frequency, [](int v) { return v >= kLowestFreq && v <= kHighestFreq; });
-    take(duty, pwmctl::kDutyField, request.duty, [](int v) { return v >= kLowestDuty && v <= kHighestDuty; });
+    take(port, control::kPortField, request.port, [](int v) { return IsBoardPort(v); });
+    take(freq, control::kFrequencyField, request.frequency,
+         [](int v) { return v >= kLowestFreq && v <= kHighestFreq; });
+    take(duty, control::kDutyField, request.duty, [](int v) { return v >= kLowestDuty && v <= kHighestDuty; });
     if (on) {
-      request.fields |= pwmctl::kEnableField;
+      request.fields |= control::kEnableField;
       request.enable = *on ? 1 : 0;
     }
     if (request.fields == 0) asked.shape = Asked::Shape::UsageError;
@@ -153,9 +158,12 @@ struct PwmctlCommandLine : Command {
 };
 
 struct RawRequest : Command {
-  ULONG_PTR tag = *rc::gen::weightedOneOf<ULONG_PTR>(
-      {{12, rc::gen::just(pwmctl::kRequestTag)},
-       {1, rc::gen::element<ULONG_PTR>(0, pwmctl::kReplyTag, pwmctl::kRequestTag + 1)}});
+  // Mostly pwmctl's kind, often one the program does not serve.
+  ClientKind client = *rc::gen::weightedOneOf<ClientKind>(
+      {{10, rc::gen::just(ClientKind::Medium)},
+       {2, rc::gen::just(ClientKind::High)},
+       {4, rc::gen::element(ClientKind::Low, ClientKind::AppContainer, ClientKind::OtherUser, ClientKind::OtherSession,
+                            ClientKind::Remote)}});
   uint32_t command = *rc::gen::weightedOneOf<uint32_t>({{2, rc::gen::just(1u)},
                                                         {6, rc::gen::just(2u)},
                                                         {2, rc::gen::just(3u)},
@@ -176,22 +184,22 @@ struct RawRequest : Command {
       *rc::gen::weightedOneOf<int32_t>({{4, rc::gen::element<int32_t>(0, 1)}, {1, rc::gen::element<int32_t>(2, -1)}});
   // Mostly the values a request leaves alone are 0, as they must be.
   bool tidy = *rc::gen::weightedOneOf<bool>({{4, rc::gen::just(true)}, {1, rc::gen::just(false)}});
-  // The frame: as it must be, or its size, version or length wrong.
+  // The frame: as it must be, or its size field, its version or its length
+  // wrong; a length beyond the longest message the program reads, too.
   int frame = *rc::gen::weightedOneOf<int>({{12, rc::gen::just(0)}, {1, rc::gen::inRange(1, 4)}});
-  int length = *rc::gen::inRange(0, 65);
+  int length = *rc::gen::weightedOneOf<int>({{6, rc::gen::inRange(0, 65)}, {1, rc::gen::inRange(65, 1200)}});
   uint32_t wrong = *rc::gen::element<uint32_t>(0, 2, 31, 33, 0xFFFFFFFF);
-  bool replyWindow = *rc::gen::weightedOneOf<bool>({{4, rc::gen::just(true)}, {1, rc::gen::just(false)}});
 
   std::vector<unsigned char> Bytes() const {
-    pwmctl::Request request;
+    control::Request request;
     request.command = command;
     request.fields = fields;
     bool set = command == static_cast<uint32_t>(Asks::Set);
     auto value = [&](uint32_t field, int32_t given) { return !tidy || (set && (fields & field)) ? given : 0; };
-    request.port = value(pwmctl::kPortField, port);
-    request.frequency = value(pwmctl::kFrequencyField, frequency);
-    request.duty = value(pwmctl::kDutyField, duty);
-    request.enable = value(pwmctl::kEnableField, enable);
+    request.port = value(control::kPortField, port);
+    request.frequency = value(control::kFrequencyField, frequency);
+    request.duty = value(control::kDutyField, duty);
+    request.enable = value(control::kEnableField, enable);
     if (tidy && !set) request.fields = 0;
     if (frame == 1) request.size = wrong;
     if (frame == 2) request.version = wrong;
@@ -206,23 +214,50 @@ struct RawRequest : Command {
     std::ostringstream event;
     show(event);
     std::vector<unsigned char> bytes = Bytes();
-    Asked asked = ReadRawRequest(bytes, tag);
+    Asked asked = ReadRawRequest(bytes, client);
     session.Request(event.str(), asked, [bytes, this] {
-      program_test::RawAnswer raw = program_test::SendRawRequest(bytes, tag, replyWindow);
       Answered answered;
-      answered.answer = raw.answer;
-      answered.replies = raw.replies;
-      answered.replyWindow = replyWindow;
+      answered.raw = program_test::SendRawBytes(bytes, ClientOf(client));
       return answered;
     });
   }
-  void apply(Model& model) const override { ApplyRequest(ReadRawRequest(Bytes(), tag), model); }
+  void apply(Model& model) const override { ApplyRequest(ReadRawRequest(Bytes(), client), model); }
   void show(std::ostream& out) const override {
     std::vector<unsigned char> bytes = Bytes();
-    out << "another process sends the panel WM_COPYDATA, tag 0x" << std::hex << tag << std::dec << ", " << bytes.size()
-        << " bytes:";
-    for (unsigned char byte : bytes) out << " " << static_cast<int>(byte);
-    out << (replyWindow ? ", with" : ", without") << " a reply window";
+    out << NameOf(client) << " writes " << bytes.size() << " bytes to the program's pipe:";
+    for (size_t i = 0; i < bytes.size() && i < 40; ++i) out << " " << static_cast<int>(bytes[i]);
+    if (bytes.size() > 40) out << " ...";
+  }
+};
+
+// pwmctl asks for a change while the program's thread is inside the board's
+// library for the user's choice of a duty preset in the tray menu: the
+// request waits for the handler's end, then is taken (the handler's save
+// does not undo it). When the choice calls no device (the icon is gone),
+// pwmctl asks afterwards.
+struct SetDuringATrayPreset : PwmctlCommandLine {
+  int preset = *rc::gen::inRange(0, 5);
+
+  SetDuringATrayPreset() {
+    command = Asks::Set;
+    stray = false;
+    if (!port && !freq && !duty && !on) on = true;
+  }
+  void checkPreconditions(const Model& model) const override {
+    RC_PRE(model.InTray() && !model.aboutOpen && !model.otherAccount);
+  }
+  void run(const Model&, Session& session) const override {
+    std::ostringstream event;
+    show(event);
+    session.RequestDuring(event.str(), Expected(), ID_TRAY_DUTYCYCLE0 + preset, Arguments());
+  }
+  void apply(Model& model) const override {
+    model.DeviceCall();
+    ApplyRequest(Expected(), model);
+  }
+  void show(std::ostream& out) const override {
+    out << "choose \"Duty Cycle " << kPresetDuties[preset] << "%\" in the tray menu, and while its device call runs";
+    PwmctlCommandLine::show(out << ", ");
   }
 };
 
@@ -231,6 +266,9 @@ struct RawRequest : Command {
 WeightedCommands RequestCommands(const Model& model) {
   WeightedCommands commands = {{model.running ? 3u : 1u, Make<PwmctlCommandLine>()}};
   if (model.running) commands.push_back({3, Make<RawRequest>()});
+  if (model.InTray() && !model.aboutOpen && !model.otherAccount) {
+    commands.push_back({1, Make<SetDuringATrayPreset>()});
+  }
   return commands;
 }
 

@@ -8,18 +8,18 @@ namespace {
 
 bool InRange(int value, int lowest, int highest) { return value >= lowest && value <= highest; }
 
-bool SetFits(const pwmctl::Request& r) {
-  if (r.fields == 0 || (r.fields & ~pwmctl::kAllFields) != 0) return false;
+bool SetFits(const control::Request& r) {
+  if (r.fields == 0 || (r.fields & ~control::kAllFields) != 0) return false;
   struct Value {
     uint32_t field;
     int value;
     bool fits;
   };
   const Value values[] = {
-      {pwmctl::kPortField, r.port, promises::IsBoardPort(r.port)},
-      {pwmctl::kFrequencyField, r.frequency, InRange(r.frequency, promises::kLowestFreq, promises::kHighestFreq)},
-      {pwmctl::kDutyField, r.duty, InRange(r.duty, promises::kLowestDuty, promises::kHighestDuty)},
-      {pwmctl::kEnableField, r.enable, r.enable == 0 || r.enable == 1},
+      {control::kPortField, r.port, promises::IsBoardPort(r.port)},
+      {control::kFrequencyField, r.frequency, InRange(r.frequency, promises::kLowestFreq, promises::kHighestFreq)},
+      {control::kDutyField, r.duty, InRange(r.duty, promises::kLowestDuty, promises::kHighestDuty)},
+      {control::kEnableField, r.enable, r.enable == 0 || r.enable == 1},
   };
   for (const Value& value : values) {
     if ((r.fields & value.field) ? !value.fits : value.value != 0) return false;
@@ -27,25 +27,87 @@ bool SetFits(const pwmctl::Request& r) {
   return true;
 }
 
+struct KindEntry {
+  ClientKind kind;
+  const char* name;
+  winsim::ProcessIdentity identity;
+  bool elevated;
+  bool remote;
+  bool served;
+};
+
+const KindEntry kKinds[] = {
+    {ClientKind::Medium, "the user's unelevated program", {}, false, false, true},
+    {ClientKind::High, "the user's elevated program", {winsim::kDesktopUser, 1, 0x3000, false}, true, false, true},
+    {ClientKind::Low,
+     "a low-integrity program of the user",
+     {winsim::kDesktopUser, 1, 0x1000, false},
+     false,
+     false,
+     false},
+    {ClientKind::AppContainer,
+     "an app container of the user",
+     {winsim::kDesktopUser, 1, 0x1000, true},
+     false,
+     false,
+     false},
+    {ClientKind::OtherUser,
+     "another user's program",
+     {"S-1-5-21-2177319407-3581561834-2146710553-1002", 1, 0x2000, false},
+     false,
+     false,
+     false},
+    {ClientKind::OtherSession,
+     "the user's program in another session",
+     {winsim::kDesktopUser, 2, 0x2000, false},
+     false,
+     false,
+     false},
+    {ClientKind::Remote, "the user's program on another computer", {}, false, true, false},
+};
+
+const KindEntry& EntryOf(ClientKind kind) {
+  for (const KindEntry& entry : kKinds) {
+    if (entry.kind == kind) return entry;
+  }
+  return kKinds[0];
+}
+
 }  // namespace
 
-Asked ReadRawRequest(const std::vector<unsigned char>& bytes, ULONG_PTR tag) {
+program_test::Client ClientOf(ClientKind kind) {
+  const KindEntry& entry = EntryOf(kind);
+  return {entry.identity, entry.elevated, entry.remote};
+}
+
+const char* NameOf(ClientKind kind) { return EntryOf(kind).name; }
+
+bool Served(ClientKind kind) { return EntryOf(kind).served; }
+
+Asked ReadRawRequest(const std::vector<unsigned char>& bytes, ClientKind client) {
   Asked asked;
-  if (tag != pwmctl::kRequestTag) {
-    asked.shape = Asked::Shape::Foreign;
+  if (!Served(client)) {
+    asked.shape = Asked::Shape::RefusedClient;
     return asked;
   }
   asked.shape = Asked::Shape::Malformed;
-  if (bytes.size() != sizeof(pwmctl::Request)) return asked;
-  pwmctl::Request r;
+  uint32_t head[2];
+  if (bytes.size() < sizeof head) return asked;
+  std::memcpy(head, bytes.data(), sizeof head);
+  if (head[1] != control::kVersion) {
+    asked.refusal = control::kVersionUnknown;
+    return asked;
+  }
+  if (bytes.size() != sizeof(control::Request)) return asked;
+  control::Request r;
   std::memcpy(&r, bytes.data(), sizeof r);
-  if (r.size != sizeof r || r.version != pwmctl::kVersion) return asked;
+  if (r.size != sizeof r) return asked;
   bool fits = false;
   switch (r.command) {
-    case static_cast<uint32_t>(pwmctl::Command::Set): fits = SetFits(r); break;
-    case static_cast<uint32_t>(pwmctl::Command::Status):
-    case static_cast<uint32_t>(pwmctl::Command::Show):
-    case static_cast<uint32_t>(pwmctl::Command::Exit):
+    case static_cast<uint32_t>(control::Command::Set): fits = SetFits(r); break;
+    case static_cast<uint32_t>(control::Command::Status):
+    case static_cast<uint32_t>(control::Command::Show):
+    case static_cast<uint32_t>(control::Command::Exit):
       fits = !r.fields && !r.port && !r.frequency && !r.duty && !r.enable;
       break;
     default: break;
@@ -64,6 +126,20 @@ std::string StateLine(const promises::DeviceCall& call, bool json) {
            ",\"enabled\":" + (call.enable ? "true" : "false") + "}\n";
   }
   return "Port " + port + ", " + freq + " Hz, " + duty + "%, " + (call.enable ? "on" : "off") + "\n";
+}
+
+std::vector<unsigned char> ReplyBytes(control::Answer answer, const std::optional<promises::DeviceCall>& state) {
+  control::Reply reply;
+  reply.answer = answer;
+  if (state) {
+    reply.port = state->port;
+    reply.frequency = state->freq;
+    reply.duty = state->duty;
+    reply.enable = state->enable;
+  }
+  std::vector<unsigned char> bytes(sizeof reply);
+  std::memcpy(bytes.data(), &reply, sizeof reply);
+  return bytes;
 }
 
 }  // namespace properties

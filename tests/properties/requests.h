@@ -1,6 +1,7 @@
-// Requests from other processes, as the suite sees them: what was asked (a
-// pwmctl command line, or raw bytes read by the suite's own rules), and what
-// came back. The program's answer is checked against this reading by
+// Requests from other processes, as the suite sees them: who asked (pwmctl,
+// or another program over the pipe as a client of some kind), what was asked
+// (a pwmctl command line, or raw bytes read by the suite's own rules), and
+// what came back. The program's answer is checked against this reading by
 // invariant 8.
 #pragma once
 
@@ -10,40 +11,54 @@
 #include <string>
 #include <vector>
 
-#include "control_request.h"
+#include "control_protocol.h"
+#include "program.h"
 #include "promises.h"
 
 namespace properties {
 
+// The clients of the program's pipe: pwmctl's kind (the desktop's user
+// unelevated, at medium integrity, in the program's session) and every other.
+enum class ClientKind { Medium, High, Low, AppContainer, OtherUser, OtherSession, Remote };
+program_test::Client ClientOf(ClientKind kind);
+const char* NameOf(ClientKind kind);
+// Whether the program serves a client of this kind, as it promises: its own
+// user in its own session, at medium integrity or higher, not in an
+// AppContainer, on this computer.
+bool Served(ClientKind kind);
+
 struct Asked {
   enum class Shape {
-    Foreign,     // raw bytes with a tag that is not the request's: for some other window
-    Malformed,   // raw bytes that are no request the format allows
-    UsageError,  // a pwmctl command line with a bad value or option: nothing is sent
-    Request,     // a well-formed request
+    RefusedClient,  // raw bytes from a client the program does not serve
+    Malformed,      // raw bytes that are no request the format allows
+    UsageError,     // a pwmctl command line with a bad value or option: nothing is sent
+    Request,        // a well-formed request
   };
   Shape shape = Shape::Request;
-  pwmctl::Request request;  // for Request
-  bool pwmctl = false;      // asked through pwmctl's command line (else raw bytes)
-  bool json = false;        // pwmctl --json
+  control::Request request;                       // for Request
+  control::Answer refusal = control::kMalformed;  // for Malformed: kMalformed or kVersionUnknown
+  bool pwmctl = false;                            // asked through pwmctl's command line (else raw bytes)
+  bool json = false;                              // pwmctl --json
 };
 
-// Raw bytes read by the format's rules: the size and version, a known
-// command, no fields but for a set, and a set's values among the board's
-// ports and the ranges the program promises.
-Asked ReadRawRequest(const std::vector<unsigned char>& bytes, ULONG_PTR tag);
+// Raw bytes read by the format's rules: the version first (one the program
+// does not speak is refused as such), then the size, a known command, no
+// fields but for a set, and a set's values among the board's ports and the
+// ranges the program promises.
+Asked ReadRawRequest(const std::vector<unsigned char>& bytes, ClientKind client);
 
 struct Answered {
-  int exitCode = 0;         // pwmctl's
-  std::string out;          // pwmctl's stdout
-  std::string err;          // pwmctl's stderr
-  LRESULT answer = 0;       // the panel's, for raw bytes
-  int replies = 0;          // raw bytes: replies that came back
-  bool replyWindow = true;  // raw bytes: sent naming a reply window
+  int exitCode = 0;               // pwmctl's
+  std::string out;                // pwmctl's stdout
+  std::string err;                // pwmctl's stderr
+  program_test::RawExchange raw;  // raw bytes: what the client met
 };
 
 // What pwmctl prints for a state, written out here from the format pwmctl
 // promises: "Port 14, 200 Hz, 50%, on", or the JSON object.
 std::string StateLine(const promises::DeviceCall& call, bool json);
+
+// The reply's bytes for an answer, with the state for a status or set done.
+std::vector<unsigned char> ReplyBytes(control::Answer answer, const std::optional<promises::DeviceCall>& state);
 
 }  // namespace properties

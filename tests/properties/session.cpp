@@ -5,9 +5,11 @@
 #include <sstream>
 
 #include "program.h"
+#include "reach.h"
 #include "settings.h"
 #include "winsim/environment.h"
 #include "winsim/tasks.h"
+#include "winsim/threads.h"
 #include "winsim/user.h"
 
 namespace properties {
@@ -41,7 +43,7 @@ void Session::Request(const std::string& event, const Asked& asked, const std::f
   const Observation before = last_;
   Answered answered;
   bool exit =
-      asked.shape == Asked::Shape::Request && asked.request.command == static_cast<uint32_t>(pwmctl::Command::Exit);
+      asked.shape == Asked::Shape::Request && asked.request.command == static_cast<uint32_t>(control::Command::Exit);
   if (last_.running) {
     Act(
         event, [&] { answered = send(); }, exit ? Ends::ExitRequest : Ends::No);
@@ -50,7 +52,42 @@ void Session::Request(const std::string& event, const Asked& asked, const std::f
     last_ = Observe(false);
     Check(event, before, Ends::No);
   }
-  CheckRequest(event, asked, answered, before, last_, lastCall);
+  CheckRequest(event, asked, answered, before, last_, lastCall, LogonTasks().programUser != kSessionUser);
+}
+
+// pwmctl starts while the device call of the user's choice runs; the choice's
+// handling is over when the program waits for input again, and by then
+// pwmctl, whose request was taken right after it, has ended too. With no
+// device call (no icon to right-click) pwmctl asks afterwards.
+void Session::RequestDuring(const std::string& event, const Asked& asked, UINT trayCommand,
+                            const std::vector<std::string>& arguments) {
+  auto pwmctl = std::make_shared<std::unique_ptr<program_test::PwmctlProcess>>();
+  Act(event, [pwmctl, trayCommand, arguments] {
+    if (!IconInTray()) return;
+    winsim::DuringNextDeviceCall(
+        [pwmctl, arguments] { *pwmctl = std::make_unique<program_test::PwmctlProcess>(arguments); });
+    user::ChooseMenuItem(trayCommand);
+    user::RightClickTrayIcon();
+  });
+  winsim::DuringNextDeviceCall(nullptr);
+  if (!*pwmctl) {
+    Request(event + " (no device call: pwmctl asks afterwards)", asked, [arguments] {
+      program_test::PwmctlRun run = program_test::Pwmctl(arguments);
+      Answered answered;
+      answered.exitCode = run.exitCode;
+      answered.out = run.out;
+      answered.err = run.err;
+      return answered;
+    });
+    return;
+  }
+  if (!(*pwmctl)->Ended()) RC_FAIL("\"" + event + "\": pwmctl had not ended when the program waited for input again");
+  program_test::PwmctlRun run = (*pwmctl)->Wait();
+  Answered answered;
+  answered.exitCode = run.exitCode;
+  answered.out = run.out;
+  answered.err = run.err;
+  CheckRequestInsideAHandler(event, asked, answered, facts_.lastCall);
 }
 
 // As a user would: close the About box, bring the panel back (a refused

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "invariants.h"
 #include "observation.h"
@@ -30,6 +31,11 @@ class Session {
   // A request from another process, sent by `send`: on the program's thread
   // while it runs, else at once. Checked besides by invariant 8.
   void Request(const std::string& event, const Asked& asked, const std::function<Answered()>& send);
+  // pwmctl run with `arguments` while the program's thread is inside the
+  // board's library for the user's choice of `trayCommand` (a duty preset)
+  // in the tray menu. Checked besides by invariant 9.
+  void RequestDuring(const std::string& event, const Asked& asked, UINT trayCommand,
+                     const std::vector<std::string>& arguments);
 
   // Ends the program as a user does, if it runs: closes the About box, brings
   // the panel back from the tray, presses Escape. Every sequence ends so.

@@ -71,7 +71,10 @@ struct StartFromAPlace : Command {
       }
     });
   }
-  void apply(Model& model) const override { model.Restarted(false); }
+  void apply(Model& model) const override {
+    model.Restarted(false);
+    model.otherAccount = asAdministrator;
+  }
   void show(std::ostream& out) const override {
     out << "end the program the user's way and start the copy in " << ProgramPlaces()[place].place.name;
     if (asAdministrator) out << " as the administrator (a UAC prompt answered with their password)";

@@ -2,13 +2,18 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "command_line.h"
 #include "places.h"
+#include "control_pipe.h"
+#include "program_names.h"
 #include "pwm_app.h"
 #include "resource.h"
 #include "winsim/environment.h"
+#include "winsim/threads.h"
 #include "winsim/user.h"
 
 namespace program_test {
@@ -86,20 +91,111 @@ BOOL SecondStart(DWORD* process) {
   return result;
 }
 
-PwmctlRun Pwmctl(const std::vector<std::string>& arguments) {
+namespace {
+
+// A process of the session with the client's identity, rights and place.
+DWORD NewClientProcess(const Client& client) {
   DWORD process = winsim::NewProcess();
-  winsim::SetElevated(process, false);
+  winsim::SetElevated(process, client.elevated);
+  winsim::SetIdentity(process, client.identity);
+  if (client.remote) winsim::OpenPipesFromAnotherComputer(process);
+  return process;
+}
+
+// Runs `main` as the process's thread, lets the loop the step runs in go on
+// until it has ended.
+void RunToItsEnd(DWORD process, std::function<void()> main) {
+  auto ended = std::make_shared<bool>(false);
+  HANDLE thread = winsim::StartProcess(process, [main, ended] {
+    main();
+    *ended = true;
+    return DWORD{0};
+  });
+  winsim::LetOthersRun();
+  winsim::PumpUntil([ended] { return *ended; });
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+}
+
+}  // namespace
+
+struct PwmctlProcess::State {
+  bool ended = false;
   PwmctlRun run{};
-  winsim::AsProcess(process, [&] {
+};
+
+// pwmctl's kind runs without administrator rights, whatever the test's own
+// process has.
+PwmctlProcess::PwmctlProcess(const std::vector<std::string>& arguments, const Client& client)
+    : state_(std::make_shared<State>()) {
+  process_ = NewClientProcess(client);
+  std::shared_ptr<State> state = state_;
+  thread_ = winsim::StartProcess(process_, [arguments, state] {
     pwmctl::Invocation invocation;
     pwmctl::Outcome outcome;
     pwmctl::Ending ending = pwmctl::Run(arguments, invocation, outcome);
-    run = {ending.exitCode, ending.out, ending.err};
+    state->run = {ending.exitCode, ending.out, ending.err};
+    state->ended = true;
+    return static_cast<DWORD>(ending.exitCode);
   });
-  return run;
+  winsim::LetOthersRun();
+}
+
+PwmctlProcess::~PwmctlProcess() { Wait(); }
+
+bool PwmctlProcess::Ended() const { return state_->ended; }
+
+PwmctlRun PwmctlProcess::Wait() {
+  if (thread_) {
+    std::shared_ptr<State> state = state_;
+    winsim::PumpUntil([state] { return state->ended; });
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+  }
+  return state_->run;
+}
+
+PwmctlRun Pwmctl(const std::vector<std::string>& arguments) { return PwmctlProcess(arguments).Wait(); }
+
+std::string ProgramPipeName() {
+  winsim::ProcessIdentity program = winsim::IdentityOf(1);
+  return control::PipeName({program.user, program.session, program.integrity, program.appContainer});
+}
+
+// Without overlapped I/O: the program answers or cuts the client off within
+// its time, so the read ends.
+RawExchange SendRawBytes(const std::vector<unsigned char>& bytes, const Client& client) {
+  auto exchange = std::make_shared<RawExchange>();
+  std::string name = ProgramPipeName();
+  RunToItsEnd(NewClientProcess(client), [exchange, name, bytes] {
+    HANDLE pipe = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (pipe == INVALID_HANDLE_VALUE) {
+      exchange->openError = GetLastError();
+      return;
+    }
+    DWORD written = 0;
+    if (!WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+      exchange->writeError = GetLastError();
+    }
+    unsigned char buffer[64];
+    DWORD read = 0;
+    if (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr)) {
+      exchange->reply.assign(buffer, buffer + read);
+    } else {
+      exchange->readError = GetLastError();
+      exchange->reply.assign(buffer, buffer + read);
+    }
+    CloseHandle(pipe);
+  });
+  return *exchange;
 }
 
 namespace {
+
+// What pwmctl 1.0 and the program said to each other by window message.
+constexpr ULONG_PTR kOldRequestTag = 0x52343132;  // "R412"
+constexpr char kOldReplyClass[] = "R412 pwmctl reply";
 
 int repliesSeen = 0;
 
@@ -110,28 +206,27 @@ LRESULT CALLBACK CountReplies(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 }  // namespace
 
-RawAnswer SendRawRequest(const std::vector<unsigned char>& bytes, ULONG_PTR tag, bool withReplyWindow) {
+OldStyleAnswer SendOldStyleRequest(const std::vector<unsigned char>& bytes, bool elevated) {
   DWORD process = winsim::NewProcess();
-  winsim::SetElevated(process, false);
-  RawAnswer raw{-1, 0};
+  winsim::SetElevated(process, elevated);
+  OldStyleAnswer old{-1, 0, 0};
   repliesSeen = 0;
   winsim::AsProcess(process, [&] {
-    HWND reply = nullptr;
-    if (withReplyWindow) {
-      WNDCLASSA windowClass{};
-      windowClass.lpfnWndProc = CountReplies;
-      windowClass.lpszClassName = pwmctl::kReplyClass;
-      RegisterClassA(&windowClass);
-      reply = CreateWindowExA(0, pwmctl::kReplyClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    }
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = CountReplies;
+    windowClass.lpszClassName = kOldReplyClass;
+    RegisterClassA(&windowClass);
+    HWND reply = CreateWindowExA(0, kOldReplyClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     std::vector<unsigned char> copy = bytes;
-    COPYDATASTRUCT data{tag, static_cast<DWORD>(copy.size()), copy.empty() ? nullptr : copy.data()};
-    raw.answer = SendMessageA(FindWindowA(pwmctl::kPanelClass, pwmctl::kPanelTitle), WM_COPYDATA,
+    COPYDATASTRUCT data{kOldRequestTag, static_cast<DWORD>(copy.size()), copy.empty() ? nullptr : copy.data()};
+    SetLastError(ERROR_SUCCESS);
+    old.answer = SendMessageA(FindWindowA(R412_PANEL_CLASS, R412_PANEL_TITLE), WM_COPYDATA,
                               reinterpret_cast<WPARAM>(reply), reinterpret_cast<LPARAM>(&data));
-    if (reply) DestroyWindow(reply);
+    old.error = GetLastError();
+    DestroyWindow(reply);
   });
-  raw.replies = repliesSeen;
-  return raw;
+  old.replies = repliesSeen;
+  return old;
 }
 
 std::vector<Entry> DeviceAndSettings() {

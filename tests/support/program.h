@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "settings.h"
 #include "settings_key.h"
 #include "steps.h"
+#include "winsim/environment.h"
 #include "winsim/journal.h"
 #include "winsim/user.h"
 
@@ -66,25 +68,69 @@ void ClearJournal();  // forget what happened so far
 // process it ran as goes into `process`.
 BOOL SecondStart(DWORD* process = nullptr);
 
-// pwmctl run against the program, inside a step, as a process of its own
-// without administrator rights: the whole run but its wait for the program's
-// end after an exit (the program's loop ends only once the step returns).
+// Who a client of the program's pipe is: by default pwmctl's kind, the
+// desktop's user unelevated (medium integrity) in the program's session.
+struct Client {
+  winsim::ProcessIdentity identity;
+  bool elevated = false;
+  bool remote = false;  // it opens the pipe from another computer
+};
+
+// pwmctl run against the program as a process of its own without
+// administrator rights, on a thread of its own: the whole run but its wait
+// for the program's end after an exit (the program's loop ends only once the
+// step returns).
 struct PwmctlRun {
   int exitCode;
   std::string out;
   std::string err;
 };
+// pwmctl started and left running (as `client`, pwmctl's kind unless given):
+// it runs until it waits for the program,
+// and the step (or look) that started it goes on meanwhile; Wait() lets the
+// loop the step runs in go on until pwmctl has ended. A run not waited for
+// is waited for when the object goes.
+class PwmctlProcess {
+ public:
+  explicit PwmctlProcess(const std::vector<std::string>& arguments, const Client& client = {});
+  ~PwmctlProcess();
+  PwmctlProcess(const PwmctlProcess&) = delete;
+  PwmctlProcess& operator=(const PwmctlProcess&) = delete;
+  bool Ended() const;
+  PwmctlRun Wait();
+  DWORD Process() const { return process_; }
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+  DWORD process_ = 0;
+  HANDLE thread_ = nullptr;
+};
+// pwmctl run to its end, inside a step (or a look).
 PwmctlRun Pwmctl(const std::vector<std::string>& arguments);
 
-// Raw bytes sent to the panel as WM_COPYDATA with `tag`, as any process
-// without administrator rights can send them, naming a reply window of
-// pwmctl's class when `withReplyWindow`: the panel's answer, and how many
-// replies came back.
-struct RawAnswer {
+// A program other than pwmctl that opens the program's pipe by its name,
+// writes `bytes` as one message and reads what comes back, as a process of
+// its own, run to its end inside a step.
+struct RawExchange {
+  DWORD openError = ERROR_SUCCESS;   // CreateFileA's, ERROR_SUCCESS when it opened the pipe
+  DWORD writeError = ERROR_SUCCESS;  // WriteFile's
+  DWORD readError = ERROR_SUCCESS;   // ReadFile's: ERROR_PIPE_NOT_CONNECTED when cut off
+  std::vector<unsigned char> reply;  // what it read
+};
+RawExchange SendRawBytes(const std::vector<unsigned char>& bytes, const Client& client = {});
+// The program's pipe, as its user and session name it.
+std::string ProgramPipeName();
+// A request of the old kind: raw bytes as WM_COPYDATA with the old request's
+// tag to the panel, as pwmctl 1.0 sent them, from a process with or without
+// administrator rights, naming a reply window of the old pwmctl's class. The
+// panel's answer, the error the send left, and how many replies came back.
+struct OldStyleAnswer {
   LRESULT answer;
+  DWORD error;
   int replies;
 };
-RawAnswer SendRawRequest(const std::vector<unsigned char>& bytes, ULONG_PTR tag, bool withReplyWindow = true);
+OldStyleAnswer SendOldStyleRequest(const std::vector<unsigned char>& bytes, bool elevated);
 
 // The journal as the board and the settings store see it: SDK calls, the
 // settings key's creation, and each open-write-close of the key as one Save

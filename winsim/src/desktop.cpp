@@ -11,6 +11,7 @@
 #include "menus.h"
 #include "message_queue.h"
 #include "module.h"
+#include "pipes.h"
 #include "processes.h"
 #include "registry.h"
 #include "shell.h"
@@ -18,6 +19,7 @@
 #include "task_scheduler.h"
 #include "files.h"
 #include "accounts.h"
+#include "threads.h"
 #include "window_manager.h"
 #include "winsim/environment.h"
 #include "winsim/journal.h"
@@ -40,6 +42,7 @@ struct Desktop {
   TaskScheduler taskScheduler;
   FileSystem fileSystem;
   AccountTable accounts;
+  PipeTable pipes;
   Libraries libraries;
   Journal journal;
 };
@@ -76,6 +79,7 @@ ProcessTable& TheProcesses() { return TheDesktop().processes; }
 TaskScheduler& TheTaskScheduler() { return TheDesktop().taskScheduler; }
 FileSystem& TheFileSystem() { return TheDesktop().fileSystem; }
 AccountTable& TheAccounts() { return TheDesktop().accounts; }
+PipeTable& ThePipes() { return TheDesktop().pipes; }
 Libraries& TheLibraries() { return TheDesktop().libraries; }
 Journal& TheJournal() { return TheDesktop().journal; }
 
@@ -88,6 +92,7 @@ void Fatal(const std::string& what) {
 // The module stays, and so do the registered window messages: they belong to
 // the session, and a program keeps the number of a message it registered once.
 void Reset() {
+  ForgetThreads();
   if (!Instance()) {
     Start(Module{});
     return;

@@ -21,6 +21,7 @@ struct ProcessTable;      // processes.h: processes, named objects and their han
 struct TaskScheduler;     // task_scheduler.h: the Task Scheduler's folders and tasks
 struct FileSystem;        // files.h: drives, files and folders with their permissions
 struct AccountTable;      // accounts.h: the names of accounts
+struct PipeTable;         // pipes.h: named pipes
 struct Libraries;         // libraries.h: the DLLs the process loaded
 
 WindowManager& TheWindowManager();
@@ -36,6 +37,7 @@ ProcessTable& TheProcesses();
 TaskScheduler& TheTaskScheduler();
 FileSystem& TheFileSystem();
 AccountTable& TheAccounts();
+PipeTable& ThePipes();
 Libraries& TheLibraries();
 Journal& TheJournal();
 

@@ -26,6 +26,7 @@ const char* KindName(Kind kind) {
     case Kind::Paint: return "paint";
     case Kind::Process: return "process";
     case Kind::Task: return "task";
+    case Kind::Pipe: return "pipe";
     case Kind::Module: return "module";
   }
   return "?";

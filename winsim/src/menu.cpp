@@ -257,6 +257,9 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWn
     table.look = nullptr;
     look(hMenu);
   }
+  // A menu the test left open runs on: what was posted meanwhile (a message
+  // another thread posted during the look) may close it.
+  if (!TheMenuTable().answer.given && !TheMenuTable().ended) DispatchQueuedPosted();
   table.open = false;
   MenuAnswer answer = table.answer;
   table.answer = MenuAnswer{};

@@ -41,6 +41,8 @@ void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The window input queued for this target reaches: the focus window of the
 // moment it is taken from the queue, as keyboard input does.
 extern const HWND kKeyboardFocus;
+// Whether GetMessageA with this filter would find something now.
+bool MessageWaiting(HWND hwnd = nullptr, UINT low = 0, UINT high = 0);
 // Dispatches the posted (not input) messages already queued; used by modal
 // loops of the system that run inside a call, such as a popup menu.
 void DispatchQueuedPosted();

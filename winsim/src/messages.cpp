@@ -2,6 +2,7 @@
 // windows, WM_QUIT, and the hand-over to the test when the queue is empty.
 #include "message_queue.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -9,9 +10,11 @@
 #include "processes.h"
 #include "system.h"
 #include "text.h"
+#include "threads.h"
 #include "window_manager.h"
 #include "winsim/environment.h"
 #include "winsim/journal.h"
+#include "winsim/threads.h"
 
 using namespace winsim;
 
@@ -128,11 +131,73 @@ bool HeldBack(const Window& window, UINT message) {
   return window.letThrough.count(message) == 0;
 }
 
+// The thread that takes messages sent to the window: none when that is the
+// current thread, or a thread that has ended (a window a helper of the tests
+// left behind is served by whoever sends to it).
+SimThread* OtherThreadOf(const Window& window) {
+  if (window.thread == CurrentThread().id) return nullptr;
+  SimThread* thread = FindThread(window.thread);
+  return thread && thread->state != SimThread::State::Finished ? thread : nullptr;
+}
+
+// WM_COPYDATA's bytes are copied into the receiver's memory: it gets a
+// pointer to a copy of exactly cbData bytes, valid until its window procedure
+// returns (as measured under Wine, for 0 bytes a pointer to nothing when the
+// sender gave one, else none).
+LRESULT CallWithCopiedData(const Window& window, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  if (Msg != WM_COPYDATA || !lParam) return CallWindow(window, Msg, wParam, lParam);
+  const auto* sent = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  if (sent->cbData && !sent->lpData) Fatal("SendMessageA: WM_COPYDATA with cbData but no lpData");
+  // An allocation of exactly cbData bytes: the sanitizer reports a read past
+  // its end.
+  std::unique_ptr<unsigned char[]> copy(sent->lpData ? new unsigned char[sent->cbData] : nullptr);
+  if (sent->cbData) std::memcpy(copy.get(), sent->lpData, sent->cbData);
+  COPYDATASTRUCT received{sent->dwData, sent->cbData, copy.get()};
+  return CallWindow(window, Msg, wParam, reinterpret_cast<LPARAM>(&received));
+}
+
+// A message to a window of another thread. A receiver that waits where sent
+// messages are delivered (for a message, or for the answer to a send of its
+// own) takes it at once; one busy elsewhere (inside a call that delivers
+// none) takes it when it next reaches such a place, and the sender waits
+// until then, or until its time runs out. A message whose sender gave up is
+// still handled; its answer goes nowhere.
+LRESULT SendToOtherThread(SimThread& receiver, const Window& window, UINT Msg, WPARAM wParam, LPARAM lParam,
+                          std::optional<DWORD> timeout, bool* timedOut) {
+  if (receiver.state == SimThread::State::Waiting && receiver.takesSent && Answers(window.process)) {
+    return CallWithCopiedData(window, Msg, wParam, lParam);
+  }
+  auto sent = std::make_shared<SentMessage>();
+  sent->hwnd = window.handle;
+  sent->message = Msg;
+  sent->wParam = wParam;
+  sent->lParam = lParam;
+  if (Msg == WM_COPYDATA && lParam) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (data->cbData && !data->lpData) Fatal("SendMessageA: WM_COPYDATA with cbData but no lpData");
+    const auto* bytes = static_cast<const unsigned char*>(data->lpData);
+    sent->bytes.reserve(data->cbData ? data->cbData : 1);  // a pointer to nothing is still a pointer
+    if (data->cbData) sent->bytes.assign(bytes, bytes + data->cbData);
+    sent->copy = COPYDATASTRUCT{data->dwData, data->cbData, data->lpData ? sent->bytes.data() : nullptr};
+  }
+  receiver.incoming.push_back(sent);
+  WaitEnd end = WaitHere({[sent] { return sent->done; }, timeout, true, false, "the answer to a message it sent"});
+  if (end == WaitEnd::TimedOut && timedOut) *timedOut = true;
+  return sent->result;
+}
+
 }  // namespace
 
 namespace winsim {
 
 const HWND kKeyboardFocus = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1));
+
+// While a posted message waits in the queue its time holds the thread that
+// posted it; the time is stamped when the message is taken.
+MSG Posted(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return MSG{hwnd, message, wParam, lParam, CurrentThread().id, {}};
+}
+DWORD PosterOf(const MSG& queued) { return queued.time; }
 
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   TheMessageQueue().input.push_back(MSG{hwnd, message, wParam, lParam, 0, {}});
@@ -144,6 +209,88 @@ void DispatchQueuedPosted() {
     MSG msg = TheMessageQueue().posted.front();
     TheMessageQueue().posted.pop_front();
     if (msg.hwnd && FindWindowObject(msg.hwnd)) DispatchMessageA(&msg);
+  }
+}
+
+// A process that takes no sent message (StopAnswering) leaves them waiting.
+bool Deliverable(const SentMessage& sent) {
+  Window* window = FindWindowObject(sent.hwnd);
+  return !window || Answers(window->process);
+}
+
+void DeliverSentMessages() {
+  SimThread& me = CurrentThread();
+  for (auto it = me.incoming.begin(); it != me.incoming.end();) {
+    std::shared_ptr<SentMessage> sent = *it;
+    if (!Deliverable(*sent)) {
+      ++it;
+      continue;
+    }
+    me.incoming.erase(it);
+    Window* window = FindWindowObject(sent->hwnd);
+    if (window) {
+      LPARAM lParam =
+          sent->message == WM_COPYDATA && sent->lParam ? reinterpret_cast<LPARAM>(&sent->copy) : sent->lParam;
+      sent->result = CallWindow(*window, sent->message, sent->wParam, lParam);
+    }
+    sent->done = true;
+    it = me.incoming.begin();  // the handler may have changed the queue
+  }
+}
+
+bool SentMessagesToDeliver(const SimThread& thread) {
+  for (const auto& sent : thread.incoming) {
+    if (Deliverable(*sent)) return true;
+  }
+  return false;
+}
+
+// Whether GetMessageA with this filter would find something now; without
+// side effects, for a wait.
+bool MessageWaiting(HWND hwnd, UINT low, UINT high) {
+  MessageQueue& queue = TheMessageQueue();
+  if (queue.quit) return true;
+  for (const std::deque<MSG>* messages : {&queue.posted, &queue.input}) {
+    for (MSG msg : *messages) {
+      if (msg.hwnd == kKeyboardFocus) msg.hwnd = TheWindowManager().focus;
+      if ((!msg.hwnd || FindWindowObject(msg.hwnd)) && Matches(msg, hwnd, low, high)) return true;
+    }
+  }
+  for (const Timer& timer : queue.timers) {
+    MSG msg{timer.hwnd, WM_TIMER, timer.id, 0, 0, {}};
+    if (static_cast<LONG>(queue.time - timer.due) >= 0 && FindWindowObject(timer.hwnd) &&
+        Matches(msg, hwnd, low, high)) {
+      return true;
+    }
+  }
+  HWND paint = FindWindowToPaint(TheWindowManager().topLevels);
+  return paint && Matches(MSG{paint, WM_PAINT, 0, 0, 0, {}}, hwnd, low, high);
+}
+
+// The step stands in for the loop it runs in only for what other threads
+// post: what the program posts itself (EndDialog's WM_NULL, a command it
+// posts to itself) is left to the loop, which looks at its own state after
+// each message it takes.
+void PumpUntil(const std::function<bool()>& done) {
+  const DWORD me = CurrentThread().id;
+  auto fromOthers = [me] {
+    for (const MSG& msg : TheMessageQueue().posted) {
+      if (PosterOf(msg) != me) return true;
+    }
+    return false;
+  };
+  for (;;) {
+    if (done()) return;
+    std::deque<MSG>& posted = TheMessageQueue().posted;
+    auto other = std::find_if(posted.begin(), posted.end(), [me](const MSG& msg) { return PosterOf(msg) != me; });
+    if (other != posted.end()) {
+      MSG msg = *other;
+      posted.erase(other);
+      if (msg.hwnd && FindWindowObject(msg.hwnd)) DispatchMessageA(&msg);
+      continue;
+    }
+    WaitHere({[&] { return done() || fromOthers(); }, std::nullopt, true, false,
+              "a process the test started, in a message loop"});
   }
 }
 
@@ -193,39 +340,32 @@ LRESULT Broadcast(UINT message, WPARAM wParam, const std::string& text, UINT fla
 extern "C" {
 
 // Messages sent to a window of another process, as Windows carries them.
-// WM_COPYDATA's bytes are copied into the receiver's memory: it gets a
-// pointer to a copy of exactly cbData bytes, valid until its window
-// procedure returns (as measured under Wine, for 0 bytes a pointer to nothing
-// when the sender gave one, else none).
 LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   Window* window = FindWindowObject(hWnd);
   if (!window) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  if (window->process == TheProcesses().current) return CallWindow(*window, Msg, wParam, lParam);
-  if (!Answers(window->process)) {
-    Fatal("SendMessageA to a window of process " + std::to_string(window->process) +
-          ", which takes no sent message: the sender would wait for ever");
+  if (window->process == TheProcesses().current && !OtherThreadOf(*window)) {
+    return CallWindow(*window, Msg, wParam, lParam);
   }
   if (HeldBack(*window, Msg)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
-  if (Msg != WM_COPYDATA || !lParam) return CallWindow(*window, Msg, wParam, lParam);
-  const auto* sent = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-  if (sent->cbData && !sent->lpData) Fatal("SendMessageA: WM_COPYDATA with cbData but no lpData");
-  // An allocation of exactly cbData bytes: the sanitizer reports a read past
-  // its end.
-  std::unique_ptr<unsigned char[]> copy(sent->lpData ? new unsigned char[sent->cbData] : nullptr);
-  if (sent->cbData) std::memcpy(copy.get(), sent->lpData, sent->cbData);
-  COPYDATASTRUCT received{sent->dwData, sent->cbData, copy.get()};
-  return CallWindow(*window, Msg, wParam, reinterpret_cast<LPARAM>(&received));
+  if (SimThread* receiver = OtherThreadOf(*window)) {
+    return SendToOtherThread(*receiver, *window, Msg, wParam, lParam, std::nullopt, nullptr);
+  }
+  if (!Answers(window->process)) {
+    Fatal("SendMessageA to a window of process " + std::to_string(window->process) +
+          ", which takes no sent message: the sender would wait for ever");
+  }
+  return CallWithCopiedData(*window, Msg, wParam, lParam);
 }
 
-// A process that takes sent messages answers at once: the simulation has no
-// busy thread. One that takes none lets the whole time pass, or is passed
-// over by a broadcast that aborts at a hung window.
+// A receiver on the sender's own thread answers at once: the simulation has
+// no busy thread there. One that takes no sent message lets the whole time
+// pass, or is passed over by a broadcast that aborts at a hung window.
 LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags, UINT uTimeout,
                                    PDWORD_PTR lpdwResult) {
   if (hWnd == HWND_BROADCAST) {
@@ -237,7 +377,8 @@ LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  if (window->process != TheProcesses().current && !Answers(window->process)) {
+  SimThread* receiver = OtherThreadOf(*window);
+  if (!receiver && window->process != TheProcesses().current && !Answers(window->process)) {
     TheMessageQueue().time += uTimeout;
     SetLastError(ERROR_TIMEOUT);
     return 0;
@@ -246,7 +387,17 @@ LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
-  LRESULT result = SendMessageA(hWnd, Msg, wParam, lParam);
+  LRESULT result = 0;
+  if (receiver) {
+    bool timedOut = false;
+    result = SendToOtherThread(*receiver, *window, Msg, wParam, lParam, uTimeout, &timedOut);
+    if (timedOut) {
+      SetLastError(ERROR_TIMEOUT);
+      return 0;
+    }
+  } else {
+    result = SendMessageA(hWnd, Msg, wParam, lParam);
+  }
   if (lpdwResult) *lpdwResult = static_cast<DWORD_PTR>(result);
   return TRUE;
 }
@@ -275,7 +426,7 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     for (HWND topLevel : TheWindowManager().topLevels) {
       Window* window = FindWindowObject(topLevel);
       if (window && !HeldBack(*window, Msg)) {
-        TheMessageQueue().posted.push_back(MSG{topLevel, Msg, wParam, lParam, 0, {}});
+        TheMessageQueue().posted.push_back(Posted(topLevel, Msg, wParam, lParam));
       }
     }
     return TRUE;
@@ -289,17 +440,25 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  TheMessageQueue().posted.push_back(MSG{hWnd, Msg, wParam, lParam, 0, {}});
+  TheMessageQueue().posted.push_back(Posted(hWnd, Msg, wParam, lParam));
   return TRUE;
 }
 
+// Both deliver the messages other threads have sent first, as Windows does.
 BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
+  DeliverSentMessages();
   return TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
+// With nothing to take, the thread waits: other threads run meanwhile (and
+// time passes for those that wait for it), and what they send is delivered.
+// When nothing more can happen by itself the test takes its next step.
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
   for (;;) {
+    DeliverSentMessages();
     if (TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) return lpMsg->message != WM_QUIT;
+    auto waiting = [=] { return MessageWaiting(hWnd, wMsgFilterMin, wMsgFilterMax); };
+    if (WaitHere({waiting, std::nullopt, true, true, "a message"}) == WaitEnd::Ready) continue;
     MessageQueue& queue = TheMessageQueue();
     if (queue.idleSteps.empty()) {
       // The test has nothing more to do: end every loop, as WM_QUIT would.
@@ -325,7 +484,7 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
     character = key - 'A' + 'a';
   }
   if (!character) return FALSE;
-  TheMessageQueue().posted.push_front(MSG{lpMsg->hwnd, WM_CHAR, character, lpMsg->lParam, 0, {}});
+  TheMessageQueue().posted.push_front(Posted(lpMsg->hwnd, WM_CHAR, character, lpMsg->lParam));
   return TRUE;
 }
 

@@ -15,14 +15,19 @@
 
 namespace winsim {
 
+struct PipeEnd;
+
 // An event or a mutex; a named one is found by its name while a handle is
-// open on it.
-// A process or a process's token, opened by a handle, names the process.
+// open on it. A process or a process's token, and a thread, opened by a
+// handle, name the process or the thread; a pipe's handle holds one end of
+// an instance.
 struct KernelObject {
-  enum class Type { Event, Mutex, Process, Token };
+  enum class Type { Event, Mutex, Process, Token, Thread, Pipe };
   Type type = Type::Event;
-  DWORD process = 0;  // for Process and Token
-  std::string name;   // as created, for the journal; empty when unnamed
+  DWORD process = 0;              // for Process and Token
+  DWORD thread = 0;               // for Thread
+  std::shared_ptr<PipeEnd> pipe;  // for Pipe
+  std::string name;               // as created, for the journal; empty when unnamed
   bool manualReset = true;
   bool signalled = false;
   int handles = 0;
@@ -50,6 +55,8 @@ struct ProcessTable {
 
 // Whether the process has been made (and so may be opened).
 bool ProcessExists(DWORD process);
+// Closes every handle the process holds, as its end does.
+void CloseHandlesOf(DWORD process);
 
 // A new handle on `object` for the current process.
 HANDLE OpenHandle(const std::shared_ptr<KernelObject>& object);

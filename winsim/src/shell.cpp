@@ -6,6 +6,7 @@
 
 #include <shellapi.h>
 
+#include "threads.h"
 #include "winsim/journal.h"
 
 using namespace winsim;
@@ -43,7 +44,10 @@ extern "C" {
 
 // Recorded with the command and the icon's id. With no taskbar to take it,
 // a call fails with E_FAIL, as under Wine when no taskbar window answers; one
-// that times out has made its change all the same.
+// that times out has made its change all the same. A call that reaches the
+// taskbar sends it the record and waits for its answer, and meanwhile the
+// thread takes the messages other threads and processes have sent it, as any
+// thread does while it waits in a send of its own.
 BOOL WINAPI Shell_NotifyIconA(DWORD dwMessage, PNOTIFYICONDATAA lpData) {
   NotificationArea& area = TheNotificationArea();
   std::vector<std::string> arguments = {CommandName(dwMessage), lpData ? std::to_string(lpData->uID) : "-"};
@@ -56,6 +60,11 @@ BOOL WINAPI Shell_NotifyIconA(DWORD dwMessage, PNOTIFYICONDATAA lpData) {
       SetLastError(0x80004005);  // E_FAIL
     }
     TheJournal().Record({Kind::Shell, "Shell_NotifyIconA", arguments, ok ? "1" : "0"});
+    if (lpData && area.ready) {
+      DWORD error = GetLastError();
+      DeliverSentMessages();
+      SetLastError(error);
+    }
     return ok;
   };
   if (!lpData || !area.ready) return result(FALSE);

@@ -2,6 +2,7 @@
 #include "system.h"
 
 #include "message_queue.h"
+#include "threads.h"
 
 #include "winsim/environment.h"
 
@@ -10,6 +11,21 @@ namespace winsim {
 void SetSystemMetric(int index, int value) { TheSystem().metrics[index] = value; }
 void FailNextGetCursorPos() { TheSystem().failNextCursorRead = true; }
 void SetClipboardText(const std::string& text) { TheSystem().clipboardText = text; }
+
+void DuringNextDeviceCall(std::function<void()> look, DWORD milliseconds) {
+  TheSystem().deviceCallLook = std::move(look);
+  TheSystem().deviceCallMilliseconds = milliseconds;
+}
+
+void DeviceCallInProgress() {
+  SystemState& system = TheSystem();
+  std::function<void()> look = std::move(system.deviceCallLook);
+  system.deviceCallLook = nullptr;
+  DWORD milliseconds = system.deviceCallMilliseconds;
+  system.deviceCallMilliseconds = 0;
+  if (look) look();
+  if (milliseconds) WaitHere({[] { return false; }, milliseconds, false, false, "the board's library"});
+}
 
 }  // namespace winsim
 
@@ -49,7 +65,10 @@ BOOL WINAPI SetCursorPos(int X, int Y) {
   return TRUE;
 }
 
-void WINAPI Sleep(DWORD dwMilliseconds) { TheMessageQueue().time += dwMilliseconds; }
+// The other threads run meanwhile.
+void WINAPI Sleep(DWORD dwMilliseconds) {
+  WaitHere({[] { return false; }, dwMilliseconds, false, false, "time to pass"});
+}
 
 DWORD WINAPI GetLastError(void) { return TheSystem().lastError; }
 void WINAPI SetLastError(DWORD dwErrCode) { TheSystem().lastError = dwErrCode; }

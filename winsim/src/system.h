@@ -1,6 +1,7 @@
 // The system's records: metrics set by the test, the cursor, the last error.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -16,6 +17,9 @@ struct SystemState {
   bool failNextCursorRead = false;
   DWORD lastError = 0;
   std::string clipboardText;  // CF_TEXT
+  // For the next call of the board's library.
+  std::function<void()> deviceCallLook;
+  DWORD deviceCallMilliseconds = 0;
 };
 
 }  // namespace winsim

@@ -67,6 +67,7 @@ struct Window {
   bool needsPaint = false;
   bool destroyed = false;
   DWORD process = 1;               // the process that created it
+  DWORD thread = 0;                // and its thread (0: the first thread)
   HWND lastActivePopup = nullptr;  // the owned window last made active
   std::set<UINT> letThrough;       // messages allowed past the message filter
   bool messageOnly = false;        // made with the parent HWND_MESSAGE

@@ -10,6 +10,7 @@
 #include "shell.h"
 #include "system.h"
 #include "text.h"
+#include "threads.h"
 #include "winsim/environment.h"
 #include "winsim/journal.h"
 
@@ -232,6 +233,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   window->exStyle = dwExStyle;
   window->instance = hInstance;
   window->process = TheProcesses().current;
+  window->thread = CurrentThread().id;
   window->messageOnly = messageOnly;
   window->extra.assign(static_cast<size_t>(std::max(0, found->wndExtra)), 0);
   if (manager.pendingDialog && Upper(lpClassName) == "#32770") {
@@ -440,7 +442,8 @@ HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName) {
   return nullptr;
 }
 
-// Each process has one thread, numbered as the process.
+// A process's first thread is numbered as the process; a thread it starts
+// has a number of its own.
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
   if (hWnd && hWnd == TaskbarWindow()) {
     if (lpdwProcessId) *lpdwProcessId = kExplorerProcess;
@@ -449,7 +452,7 @@ DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
   Window* window = FindWindowObject(hWnd);
   if (!window) return 0;
   if (lpdwProcessId) *lpdwProcessId = window->process;
-  return window->process;
+  return window->thread ? window->thread : window->process;
 }
 
 // The top-level windows of the thread (each process has one thread, numbered
@@ -458,7 +461,8 @@ BOOL WINAPI EnumThreadWindows(DWORD dwThreadId, WNDENUMPROC lpfn, LPARAM lParam)
   std::vector<HWND> windows = TheWindowManager().topLevels;
   for (HWND hwnd : windows) {
     Window* window = FindWindowObject(hwnd);
-    if (window && window->process == dwThreadId && !lpfn(hwnd, lParam)) return FALSE;
+    DWORD thread = window ? (window->thread ? window->thread : window->process) : 0;
+    if (window && thread == dwThreadId && !lpfn(hwnd, lParam)) return FALSE;
   }
   return TRUE;
 }

@@ -41,6 +41,17 @@ void ForgetQueuedMessages();
 // each) and waits that time out.
 void PassTime(DWORD milliseconds);
 
+// The board's library, whose stand-in on the host records each call in the
+// journal: `look` runs while the next ZETPWM call is in progress, and the
+// call takes `milliseconds` (its thread waits meanwhile, taking no message).
+void DuringNextDeviceCall(std::function<void()> look, DWORD milliseconds = 0);
+// For the stand-in library: what the test asked of the call in progress.
+void DeviceCallInProgress();
+
+// The process opens pipes from another computer, over the network: a pipe
+// made with PIPE_REJECT_REMOTE_CLIENTS refuses it (ERROR_ACCESS_DENIED).
+void OpenPipesFromAnotherComputer(DWORD process);
+
 // What GetSystemMetrics reports for `index` from now on.
 void SetSystemMetric(int index, int value);
 // What the clipboard holds (as CF_TEXT) from now on.

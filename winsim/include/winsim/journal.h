@@ -15,7 +15,7 @@
 
 namespace winsim {
 
-enum class Kind { Sdk, Registry, Shell, Menu, MessageBox, Window, Paint, Process, Task, Module };
+enum class Kind { Sdk, Registry, Shell, Menu, MessageBox, Window, Paint, Process, Task, Pipe, Module };
 
 struct Entry {
   Kind kind;
