@@ -141,14 +141,7 @@ struct PwmctlCommandLine : Command {
     std::ostringstream event;
     show(event);
     std::vector<std::string> arguments = Arguments();
-    session.Request(event.str(), Expected(), [arguments] {
-      program_test::PwmctlRun run = program_test::Pwmctl(arguments);
-      Answered answered;
-      answered.exitCode = run.exitCode;
-      answered.out = run.out;
-      answered.err = run.err;
-      return answered;
-    });
+    session.Request(event.str(), Expected(), [arguments] { return AnsweredBy(program_test::Pwmctl(arguments)); });
   }
   void apply(Model& model) const override { ApplyRequest(Expected(), model); }
   void show(std::ostream& out) const override {

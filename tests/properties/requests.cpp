@@ -82,6 +82,14 @@ program_test::Client ClientOf(ClientKind kind) {
 
 const char* NameOf(ClientKind kind) { return EntryOf(kind).name; }
 
+Answered AnsweredBy(const program_test::PwmctlRun& run) {
+  Answered answered;
+  answered.exitCode = run.exitCode;
+  answered.out = run.out;
+  answered.err = run.err;
+  return answered;
+}
+
 bool Served(ClientKind kind) { return EntryOf(kind).served; }
 
 Asked ReadRawRequest(const std::vector<unsigned char>& bytes, ClientKind client) {

@@ -54,6 +54,9 @@ struct Answered {
   program_test::RawExchange raw;  // raw bytes: what the client met
 };
 
+// What a run of pwmctl answered.
+Answered AnsweredBy(const program_test::PwmctlRun& run);
+
 // What pwmctl prints for a state, written out here from the format pwmctl
 // promises: "Port 14, 200 Hz, 50%, on", or the JSON object.
 std::string StateLine(const promises::DeviceCall& call, bool json);

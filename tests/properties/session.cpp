@@ -71,23 +71,12 @@ void Session::RequestDuring(const std::string& event, const Asked& asked, UINT t
   });
   winsim::DuringNextDeviceCall(nullptr);
   if (!*pwmctl) {
-    Request(event + " (no device call: pwmctl asks afterwards)", asked, [arguments] {
-      program_test::PwmctlRun run = program_test::Pwmctl(arguments);
-      Answered answered;
-      answered.exitCode = run.exitCode;
-      answered.out = run.out;
-      answered.err = run.err;
-      return answered;
-    });
+    Request(event + " (no device call: pwmctl asks afterwards)", asked,
+            [arguments] { return AnsweredBy(program_test::Pwmctl(arguments)); });
     return;
   }
   if (!(*pwmctl)->Ended()) RC_FAIL("\"" + event + "\": pwmctl had not ended when the program waited for input again");
-  program_test::PwmctlRun run = (*pwmctl)->Wait();
-  Answered answered;
-  answered.exitCode = run.exitCode;
-  answered.out = run.out;
-  answered.err = run.err;
-  CheckRequestInsideAHandler(event, asked, answered, facts_.lastCall);
+  CheckRequestInsideAHandler(event, asked, AnsweredBy((*pwmctl)->Wait()), facts_.lastCall);
 }
 
 // As a user would: close the About box, bring the panel back (a refused
@@ -217,8 +206,16 @@ void Session::DenyTaskChanges(bool denied) {
 // Besides the invariants, what the running copy promises a second start:
 // it shows its panel, and the second start ends having read no setting, called
 // no board function and added no icon, with nothing left open.
+//
+// The model predicts a running copy from the commands alone; when the live
+// program has ended after all (an Escape the model took for one on a hidden
+// panel, say), this start is the first, as for a real user.
 void Session::SecondStart() {
   const std::string event = "start the program a second time";
+  if (!last_.running) {
+    Start(event + " (none runs: this start runs it)");
+    return;
+  }
   DWORD second = 0;
   BOOL result = TRUE;
   Act(event, [&] { result = program_test::SecondStart(&second); });

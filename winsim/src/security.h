@@ -111,4 +111,8 @@ void* LocalCopy(const void* data, size_t size);
 // Narrow text as the wide text a W function hands out, freed with LocalFree.
 LPWSTR LocalWideCopy(const std::string& text);
 
+// For the API functions: sets the thread's last error to `error`, returns
+// FALSE.
+BOOL Fail(DWORD error);
+
 }  // namespace winsim::security

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "code_pages.h"
 #include "desktop.h"
 #include "security.h"
 #include "system.h"
@@ -404,11 +405,6 @@ using namespace winsim::security;
 
 namespace {
 
-BOOL Fail(DWORD error) {
-  TheSystem().lastError = error;
-  return FALSE;
-}
-
 BOOL StringToDescriptor(const std::string& text, DWORD revision, PSECURITY_DESCRIPTOR* descriptor, PULONG size) {
   if (revision != SDDL_REVISION_1 || !descriptor) return Fail(ERROR_INVALID_PARAMETER);
   DWORD error = ERROR_INVALID_PARAMETER;
@@ -532,7 +528,7 @@ BOOL WINAPI ConvertStringSecurityDescriptorToSecurityDescriptorW(LPCWSTR StringS
                                                                  PSECURITY_DESCRIPTOR* SecurityDescriptor,
                                                                  PULONG SecurityDescriptorSize) {
   if (!StringSecurityDescriptor) return Fail(ERROR_INVALID_PARAMETER);
-  return StringToDescriptor(NarrowFromUtf16(StringSecurityDescriptor), StringSDRevision, SecurityDescriptor,
+  return StringToDescriptor(AnsiFromUtf16(StringSecurityDescriptor), StringSDRevision, SecurityDescriptor,
                             SecurityDescriptorSize);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "code_pages.h"
 #include "desktop.h"
 #include "security.h"
 #include "system.h"
@@ -159,17 +160,17 @@ const char* AliasOf(const std::string& sid) {
   return nullptr;
 }
 
+BOOL Fail(DWORD error) {
+  TheSystem().lastError = error;
+  return FALSE;
+}
+
 }  // namespace winsim::security
 
 using namespace winsim;
 using namespace winsim::security;
 
 namespace {
-
-BOOL Fail(DWORD error) {
-  TheSystem().lastError = error;
-  return FALSE;
-}
 
 size_t SidSize(PSID sid) { return 8 + 4 * static_cast<size_t>(static_cast<const BYTE*>(sid)[1]); }
 
@@ -251,7 +252,7 @@ BOOL WINAPI ConvertStringSidToSidA(LPCSTR StringSid, PSID* Sid) {
 
 BOOL WINAPI ConvertStringSidToSidW(LPCWSTR StringSid, PSID* Sid) {
   if (!StringSid) return Fail(ERROR_INVALID_PARAMETER);
-  return StringSidToSid(NarrowFromUtf16(StringSid), Sid);
+  return StringSidToSid(AnsiFromUtf16(StringSid), Sid);
 }
 
 HLOCAL WINAPI LocalFree(HLOCAL hMem) {

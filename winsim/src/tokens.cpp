@@ -7,16 +7,12 @@
 #include "system.h"
 
 using namespace winsim;
+using winsim::security::Fail;
 
 namespace {
 
 // What GetCurrentProcess hands out: a handle only the calling process means.
 const HANDLE kCurrentProcess = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
-
-BOOL Fail(DWORD error) {
-  TheSystem().lastError = error;
-  return FALSE;
-}
 
 // The process a process handle or the pseudo-handle names; 0 for neither.
 DWORD ProcessOfHandle(HANDLE handle) {
