@@ -58,10 +58,10 @@ class C_PWM_SampleDlg : public CTrayDialog {
   // pwmctl's pipe, served from start-up on; none: no requests.
   ControlChannel* m_pControlChannel = nullptr;
 
-  // A request as pwmctl sends it: exactly a request of the version this
-  // program speaks, with a known command and values the panel can show.
-  // None for anything else, with the refusal in *refusal.
-  static std::optional<control::Request> ReadRequest(const std::string& message, control::Answer* refusal);
+  // A request as pwmctl sends it: exactly a request of a version this
+  // program speaks, with a command of that version and values the panel can
+  // show. None for anything else, with the reply that refuses it in *refusal.
+  static std::optional<control::Request> ReadRequest(const std::string& message, control::Reply* refusal);
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -144,9 +144,11 @@ class C_PWM_SampleDlg : public CTrayDialog {
 
   // Requests from pwmctl, the console companion.
   LRESULT OnControlRequest(WPARAM wParam, LPARAM lParam);
-  std::optional<control::Answer> AnswerInsideAHandler(const control::Request& request);
-  control::Answer TakeRequest(const control::Request& request);
+  std::optional<control::Answer> AnswerInsideAHandler(const control::Request& request, control::Reply& reply);
+  control::Answer TakeRequest(const control::Request& request, control::Reply& reply);
   void ApplyRequestedValues(const control::Request& request);
+  // pwmctl's profile commands; the reply takes the list, or what is wrong.
+  control::Answer TakeProfileRequest(const control::Request& request, control::Reply& reply);
 
   DECLARE_MESSAGE_MAP()
 };

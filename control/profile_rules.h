@@ -1,7 +1,7 @@
-// The rules profiles follow, and the words for what breaks them: in the
-// folder the program shares with pwmctl, for the day pwmctl names profiles
-// too. The program checks every name it is given, and every name it finds in
-// the registry, where anyone may have made a key of any name by hand.
+// The rules profiles follow, and the words for what breaks them, shared by
+// the program and pwmctl. pwmctl checks a name before it sends it; the
+// program checks every name it is given, and every name it finds in the
+// registry, where anyone may have made a key of any name by hand.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +13,10 @@ namespace control {
 
 constexpr size_t kLongestProfileName = 32;
 constexpr size_t kMostProfiles = 20;
+
+// A profile's four REG_DWORD values, by their names in the registry, in the
+// order they are written and checked.
+constexpr const char* kProfileValueNames[] = {"PortNumber", "Frequency", "Duty", "Enable"};
 
 enum class NameFault {
   None,

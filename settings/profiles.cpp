@@ -117,9 +117,10 @@ ProfileList ReadProfiles() {
 
 LONG ReadProfile(const char* name, Profile& profile) {
   CRegKey profiles;
-  if (profiles.Open(HKEY_CURRENT_USER, kProfilesKey, KEY_READ) != ERROR_SUCCESS) {
+  LONG result = profiles.Open(HKEY_CURRENT_USER, kProfilesKey, KEY_READ);
+  if (result != ERROR_SUCCESS) {
     profile = Profile{};
-    return ERROR_FILE_NOT_FOUND;
+    return result;
   }
   return ReadProfileBelow(profiles, name, std::strlen(name), profile);
 }

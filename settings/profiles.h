@@ -47,10 +47,14 @@ constexpr bool IsFrequency(int value) {
 constexpr bool IsDuty(int value) { return value >= control::kLowestDuty && value <= control::kHighestDuty; }
 constexpr bool IsEnable(int value) { return value == 0 || value == 1; }
 }  // namespace profile_values
-inline constexpr ProfileValue kProfileValues[] = {{"PortNumber", &ProfileValues::port, profile_values::IsPort},
-                                                  {"Frequency", &ProfileValues::frequency, profile_values::IsFrequency},
-                                                  {"Duty", &ProfileValues::duty, profile_values::IsDuty},
-                                                  {"Enable", &ProfileValues::enable, profile_values::IsEnable}};
+inline constexpr ProfileValue kProfileValues[] = {
+    {control::kProfileValueNames[0], &ProfileValues::port, profile_values::IsPort},
+    {control::kProfileValueNames[1], &ProfileValues::frequency, profile_values::IsFrequency},
+    {control::kProfileValueNames[2], &ProfileValues::duty, profile_values::IsDuty},
+    {control::kProfileValueNames[3], &ProfileValues::enable, profile_values::IsEnable}};
+static_assert(sizeof kProfileValues / sizeof kProfileValues[0] ==
+                  sizeof control::kProfileValueNames / sizeof control::kProfileValueNames[0],
+              "every value of a profile has its name");
 
 enum class ProfileFault {
   None,
@@ -63,7 +67,8 @@ enum class ProfileFault {
 
 // A name made by hand longer than the rules allow is kept as its first
 // characters and "...".
-constexpr size_t kProfileNameRoom = control::kLongestProfileName + sizeof "...";
+constexpr size_t kProfileNameRoom = control::kProfileNameField;
+static_assert(kProfileNameRoom == control::kLongestProfileName + sizeof "...", "room for a name cut, with \"...\"");
 
 struct Profile {
   char name[kProfileNameRoom] = "";  // as the registry spells it
@@ -85,7 +90,8 @@ struct ProfileList {
 ProfileList ReadProfiles();
 
 // The profile of that name, with its fault; ERROR_FILE_NOT_FOUND when there
-// is none (a name that breaks the rules is not looked up: fault Name).
+// is none, and the registry's error when the profiles' key does not open (a
+// name that breaks the rules is not looked up: fault Name).
 LONG ReadProfile(const char* name, Profile& profile);
 bool ProfileExists(const char* name);
 
