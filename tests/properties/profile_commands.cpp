@@ -1,7 +1,8 @@
-// The user and the registry editor with profiles: a profile chosen from the
-// tray's "Profiles" submenu, the current setting saved under a name through
-// "Save current setting as...", a profile deleted in that dialog, and profiles
-// made or spoiled by hand behind the program's back.
+// The user, a script and the registry editor with profiles: a profile chosen
+// from the tray's "Profiles" submenu, the current setting saved under a name
+// through "Save current setting as...", a profile deleted in that dialog,
+// pwmctl's profile commands, and profiles made or spoiled by hand behind the
+// program's back.
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "model.h"
 #include "profiles.h"
+#include "program.h"
 #include "reach.h"
 #include "resource.h"
 #include "session.h"
@@ -211,11 +213,109 @@ struct HandMadeProfile : Command {
   }
 };
 
+// pwmctl's profile commands as a script runs them, with the names users type
+// and one too long. A name the rules refuse sends nothing (exit 2); while a
+// box of the program is open a change is refused (exit 4); an apply is one
+// call with the stored values and one save, or, for a profile missing or
+// spoiled, nothing (exit 2); a save holds the last call (checked with every
+// profile save), a delete deletes one profile, or none that is missing.
+struct PwmctlProfile : Command {
+  enum class Verb { List, Save, Apply, Delete };
+  Verb verb = *rc::gen::weightedOneOf<Verb>({{1, rc::gen::just(Verb::List)},
+                                             {2, rc::gen::just(Verb::Save)},
+                                             {4, rc::gen::just(Verb::Apply)},
+                                             {1, rc::gen::just(Verb::Delete)}});
+  int name = *rc::gen::inRange(0, kNameCount + 1);
+
+  const char* Name() const { return name < kNameCount ? kNames[name] : kHandMadeNames[kHandMadeCount - 1]; }
+  std::vector<std::string> Arguments() const {
+    static const char* const kVerbs[] = {"list", "save", "apply", "delete"};
+    std::vector<std::string> arguments{"profile", kVerbs[static_cast<int>(verb)]};
+    if (verb != Verb::List) arguments.push_back(Name());
+    return arguments;
+  }
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running && !model.otherAccount); }
+  void run(const Model& model, Session& session) const override {
+    std::ostringstream event;
+    show(event);
+    const bool named = verb != Verb::List;
+    const bool badName = named && control::ProfileNameFault(Name()) != control::NameFault::None;
+    const bool stored = named && !badName && winsim::RegistryKeyExists(KeyOf(Name()));
+    const std::optional<DeviceCall> profile = stored ? StoredProfile(Name()) : std::nullopt;
+    const bool settingsKey = winsim::RegistryKeyExists(kSettingsKey);
+    program_test::PwmctlRun run;
+    session.Act(event.str(), [&] { run = program_test::Pwmctl(Arguments()); });
+    if (!session.Running()) RC_FAIL("\"" + event.str() + "\" ended the program");
+    // A refusal the environment set up, not a profile that is missing.
+    size_t calls = 0, saves = 0, profileSaves = 0, deletes = 0;
+    bool refused = false;
+    for (const Happening& happening : session.Last().happenings) {
+      switch (happening.kind) {
+        case Happening::Kind::Call: ++calls; break;
+        case Happening::Kind::Save:
+        case Happening::Kind::StoreRefused: ++saves; break;
+        case Happening::Kind::ProfileSave:
+          ++profileSaves;
+          for (const Write& write : happening.writes) refused = refused || !write.written;
+          break;
+        case Happening::Kind::ProfileDelete: ++deletes; break;
+        case Happening::Kind::ProfileRefused:
+          refused = refused || happening.text.size() < 5 || happening.text.substr(happening.text.size() - 5) != " -> 2";
+          break;
+        default: break;
+      }
+    }
+    auto fail = [&](const std::string& what) {
+      RC_FAIL("\"" + event.str() + "\" " + what + " (exit " + std::to_string(run.exitCode) + ", " + run.err + ")");
+    };
+    auto exits = [&](std::vector<int> codes) {
+      for (int code : codes) {
+        if (run.exitCode == code) return;
+      }
+      fail("exited with " + std::to_string(run.exitCode));
+    };
+    const bool busy = named && !badName && model.aboutOpen;
+    if (badName) {
+      exits({2});
+    } else if (busy) {
+      exits({4});
+    } else if (verb == Verb::List) {
+      exits({0});
+    } else if (verb == Verb::Apply) {
+      // A refused read leaves a stored profile unread: "cannot be applied".
+      exits(refused ? std::vector<int>{0, 2} : std::vector<int>{profile ? 0 : 2});
+    } else if (verb == Verb::Delete) {
+      exits(!stored ? std::vector<int>{2} : refused ? std::vector<int>{0, 4} : std::vector<int>{0});
+      if (run.exitCode == 0 && winsim::RegistryKeyExists(KeyOf(Name()))) fail("left the profile");
+    } else if (verb == Verb::Save) {
+      exits(!settingsKey ? std::vector<int>{4} : refused ? std::vector<int>{0, 4} : std::vector<int>{0});
+      if (run.exitCode == 0 && !winsim::RegistryKeyExists(KeyOf(Name()))) fail("made no profile");
+    }
+    if (verb == Verb::Apply && run.exitCode == 0) {
+      CheckProfileApplied(event.str(), session.Last().happenings, profile);
+    } else if (calls || saves) {
+      fail("made " + std::to_string(calls) + " device calls and " + std::to_string(saves) + " saves");
+    }
+    const bool changes = !badName && !busy;
+    if (profileSaves > (verb == Verb::Save && changes ? 1u : 0u))
+      fail("saved " + std::to_string(profileSaves) + " profiles");
+    // A new profile whose save was refused part-way is taken away again.
+    const bool undone = verb == Verb::Save && refused && run.exitCode == 4;
+    if (deletes > (((verb == Verb::Delete && stored) || undone) && changes ? 1u : 0u)) {
+      fail("deleted " + std::to_string(deletes) + " profiles");
+    }
+  }
+  void show(std::ostream& out) const override {
+    out << "run pwmctl";
+    for (const std::string& argument : Arguments()) out << " \"" << argument << "\"";
+  }
+};
+
 }  // namespace
 
 WeightedCommands ProfileCommands(const Model& model) {
   if (!model.running) return {};
-  WeightedCommands commands = {{2, Make<HandMadeProfile>()}};
+  WeightedCommands commands = {{2, Make<HandMadeProfile>()}, {3, Make<PwmctlProfile>()}};
   if (model.InTray()) {
     commands.insert(commands.end(), {{4, Make<ChooseProfile>()}, {2, Make<SaveProfile>()}, {1, Make<DeleteProfile>()}});
   }

@@ -200,7 +200,7 @@ RawExchange SendRawBytes(const std::vector<unsigned char>& bytes, const Client& 
     if (!WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
       exchange->writeError = GetLastError();
     }
-    unsigned char buffer[64];
+    unsigned char buffer[4096];  // more than any reply
     DWORD read = 0;
     if (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr)) {
       exchange->reply.assign(buffer, buffer + read);
