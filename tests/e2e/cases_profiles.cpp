@@ -1,7 +1,8 @@
 // The "profiles" group: a profile saved in the program's dialog, profiles
 // applied from the tray's "Profiles" submenu (one line in the SDK log and one
 // save each), a name refused with its reason, and a profile deleted after
-// the question. The real popup menu is walked with keys, its "Profiles" item
+// the question; and pwmctl's profile commands, with the profile it saved
+// chosen from the tray menu. The real popup menu is walked with keys, its "Profiles" item
 // found in the program's own menu resource.
 #include "cases.h"
 
@@ -215,9 +216,58 @@ Case SavedAppliedAndDeleted() {
       }};
 }
 
+Case SavedByPwmctl() {
+  return {"profiles",
+          "pwmctl saves, lists, applies and deletes; its profile chosen from the tray menu",
+          StoredSettings{6, 7, 200, 37},
+          {
+              {"start", StartProgram(), StartCalls(3, "ZETPWM 14 1 200 37"), {Hidden()}},
+              {"pwmctl profile save \"fan quiet\"",
+               Pwmctl({"profile", "save", "fan quiet"}, 0, ""),
+               {},
+               {ProfileHolds("fan quiet", {14, 200, 37, 1})}},
+              {"pwmctl set --freq 25000 --duty 30",
+               Pwmctl({"set", "--freq", "25000", "--duty", "30"}, 0, "Port 14, 25000 Hz, 30%, on\n"),
+               {"ZETPWM 14 1 25000 30"},
+               {},
+               StoredSettings{6, 0, 25000, 30}},
+              {"tray menu: Profiles, fan quiet",
+               InProfiles(0),
+               {"ZETPWM 14 1 200 37"},
+               {Shows({6, 7, "200", false, 37, "37%", kNoPreset, true, 9}), Steady(Hidden())},
+               StoredSettings{6, 7, 200, 37}},
+              {"pwmctl profile list --json",
+               Pwmctl({"profile", "list", "--json"}, 0,
+                      "[{\"name\":\"fan quiet\",\"usable\":true,\"port\":14,\"frequency\":200,\"duty\":37,"
+                      "\"enabled\":true,\"current\":true}]\n"),
+               {},
+               {}},
+              {"pwmctl set --off",
+               Pwmctl({"set", "--off"}, 0, "Port 14, 200 Hz, 37%, off\n"),
+               {"ZETPWM 14 0 200 37"},
+               {},
+               StoredSettings{6, 7, 200, 37}},
+              {"pwmctl profile apply \"fan quiet\"",
+               Pwmctl({"profile", "apply", "fan quiet"}, 0, "Port 14, 200 Hz, 37%, on\n"),
+               {"ZETPWM 14 1 200 37"},
+               {Checked(IDC_PWM_ENABLE), Steady(Hidden())},
+               StoredSettings{6, 7, 200, 37}},
+              {"pwmctl profile delete \"fan quiet\"",
+               Pwmctl({"profile", "delete", "fan quiet"}, 0, ""),
+               {},
+               {NoProfile("fan quiet")}},
+              {"pwmctl profile apply \"fan quiet\", deleted",
+               Pwmctl({"profile", "apply", "fan quiet"}, 2, "",
+                      "pwmctl: there is no profile \"fan quiet\"; pwmctl profile list shows them.\n"),
+               {},
+               {}},
+              {"pwmctl exit", Pwmctl({"exit"}, 0, ""), {}, {Exited()}},
+          }};
+}
+
 }  // namespace
 
-std::vector<Case> ProfileCases() { return {SavedAppliedAndDeleted()}; }
+std::vector<Case> ProfileCases() { return {SavedAppliedAndDeleted(), SavedByPwmctl()}; }
 
 Action MakeProfiles() {
   return {[](Run&, std::string& error) {
