@@ -282,35 +282,40 @@ Action MakeProfiles() {
 }
 
 // Returns once the submenu shows beside the menu.
+// The program's popup menus on screen: the tray menu, and its submenu.
+int VisiblePopups(const Run& run) {
+  int count = 0;
+  for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, kPopupMenuClass, nullptr)) != nullptr;) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(w, &processId);
+    if (processId == run.program.process.dwProcessId && IsWindowVisible(w)) ++count;
+  }
+  return count;
+}
+
 Action ProfilesMenuOpen() {
   return {[](Run& run, std::string& error) {
             if (!InProfiles(0, false).perform(run, error)) return false;
-            auto popups = [&] {
-              int count = 0;
-              for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, kPopupMenuClass, nullptr)) != nullptr;) {
-                DWORD processId = 0;
-                GetWindowThreadProcessId(w, &processId);
-                if (processId == run.program.process.dwProcessId && IsWindowVisible(w)) ++count;
-              }
-              return count;
-            };
-            if (WaitUntil([&] { return popups() == 2; })) return true;
+            if (WaitUntil([&] { return VisiblePopups(run) == 2; })) return true;
             error = "the submenu did not open";
             return false;
           },
           false};
 }
 
-// Escape closes the submenu, then the menu.
+// Escape closes the submenu, then the menu: one key at a time, each once the
+// one before has taken a menu away.
 Action ProfilesMenuClosed() {
   return {[](Run& run, std::string& error) {
-    HWND menu = PopupMenu(run.program);
-    if (!menu) {
-      error = "no popup menu is open";
-      return false;
+    for (int open = VisiblePopups(run); open > 0; --open) {
+      HWND menu = PopupMenu(run.program);
+      if (!menu) break;
+      PostKey(menu, VK_ESCAPE);
+      if (!WaitUntil([&] { return VisiblePopups(run) < open; })) {
+        error = "Escape left " + std::to_string(VisiblePopups(run)) + " popup menus open";
+        return false;
+      }
     }
-    PostKey(menu, VK_ESCAPE);
-    PostKey(menu, VK_ESCAPE);
     if (WaitUntil([&] { return PopupMenu(run.program) == nullptr; })) return true;
     error = "the popup menu stayed open";
     return false;
