@@ -11,20 +11,7 @@ std::vector<StoredValue> ProfileDwords(const ProfileValues& values) {
 }
 
 bool WriteProfileValues(const std::string& name, const std::vector<StoredValue>& values) {
-  HKEY key = nullptr;
-  std::string path = std::string(kProfilesKey) + "\\" + name;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
-                      nullptr, &key, nullptr) != ERROR_SUCCESS) {
-    return false;
-  }
-  bool written = true;
-  for (const StoredValue& value : values) {
-    written = RegSetValueExA(key, value.name.c_str(), 0, value.type, value.data.data(),
-                             static_cast<DWORD>(value.data.size())) == ERROR_SUCCESS &&
-              written;
-  }
-  RegCloseKey(key);
-  return written;
+  return WriteKeyValues(std::string(kProfilesKey) + "\\" + name, values);
 }
 
 bool WriteProfileDwords(const std::string& name, const ProfileValues& values) {

@@ -21,9 +21,9 @@ StoredValue DwordValue(const char* name, int value) {
   return {name, REG_DWORD, {BYTE(bits), BYTE(bits >> 8), BYTE(bits >> 16), BYTE(bits >> 24)}};
 }
 
-bool WriteSettingsValues(const std::vector<StoredValue>& values) {
+bool WriteKeyValues(const std::string& path, const std::vector<StoredValue>& values) {
   HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
                       nullptr, &key, nullptr) != ERROR_SUCCESS) {
     return false;
   }
@@ -36,6 +36,8 @@ bool WriteSettingsValues(const std::vector<StoredValue>& values) {
   RegCloseKey(key);
   return written;
 }
+
+bool WriteSettingsValues(const std::vector<StoredValue>& values) { return WriteKeyValues(kSettingsKey, values); }
 
 bool WriteSettings(const StoredSettings& settings) {
   const int values[] = {settings.portIndex, settings.freqIndex, settings.freq, settings.duty};

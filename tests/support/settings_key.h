@@ -26,6 +26,11 @@ struct StoredValue {
 };
 StoredValue DwordValue(const char* name, int value);
 
+// Creates the key below HKEY_CURRENT_USER when it is missing and writes
+// these values into it, behind the program's back. False when the key cannot
+// be created or a value cannot be written.
+bool WriteKeyValues(const std::string& path, const std::vector<StoredValue>& values);
+
 // Creates the key when it is missing and writes exactly these values, behind
 // the program's back. False when the key cannot be created.
 bool WriteSettingsValues(const std::vector<StoredValue>& values);
