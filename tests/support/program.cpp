@@ -261,7 +261,7 @@ Entry Save(int portIndex, int freqIndex, int freq, int duty) {
 
 Entry Save(const StoredSettings& s) { return Save(s.portIndex, s.freqIndex, s.freq, s.duty); }
 
-Entry PanelWindow(const char* what) { return {Kind::Window, what, {"R412 PWM Control"}, {}}; }
+Entry PanelWindow(const char* what) { return {Kind::Window, what, {R412_PANEL_TITLE}, {}}; }
 
 Entry TrayCall(const char* command, bool ok) {
   return {Kind::Shell, "Shell_NotifyIconA", {command, "1"}, ok ? "1" : "0"};
@@ -293,7 +293,15 @@ std::vector<Entry> MenuMarks(int checked) {
   return marks;
 }
 
-HWND Panel() { return FindWindowA(nullptr, "R412 PWM Control"); }
+std::vector<Entry> PopupMenusClosed() {
+  std::vector<Entry> closed;
+  for (const Entry& entry : winsim::GetJournal().Only({Kind::Menu})) {
+    if (entry.call == "popup menu closed") closed.push_back(entry);
+  }
+  return closed;
+}
+
+HWND Panel() { return FindWindowA(R412_PANEL_CLASS, R412_PANEL_TITLE); }
 HWND Item(int id) { return GetDlgItem(Panel(), id); }
 
 PanelSnapshot ReadPanel() {

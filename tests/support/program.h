@@ -150,6 +150,9 @@ winsim::Entry ProcessCall(DWORD process, const char* call, std::vector<std::stri
                           const std::string& result);
 // The five CheckMenuItem calls that mark preset `checked` (0..4) in the tray menu.
 std::vector<winsim::Entry> MenuMarks(int checked);
+// The journal's closings of popup menus, each with the command chosen ("0"
+// for none).
+std::vector<winsim::Entry> PopupMenusClosed();
 // What happened to the panel's window: "shown", "hidden", "destroyed", ...
 winsim::Entry PanelWindow(const char* what);
 // Shell_NotifyIconA with "NIM_ADD", "NIM_MODIFY" or "NIM_DELETE" for the
