@@ -113,11 +113,12 @@ bool Start(Program& program, const std::string& exe, const std::string& log, std
   program = Program{};
   if (!Launch(exe, log, program.process, error)) return false;
   bool found = WaitUntil([&] {
-    program.panel = FindWindowOf(program, nullptr, kPanelTitle, false);
+    program.panel = FindWindowOf(program, R412_PANEL_CLASS, kPanelTitle, false);
     return program.panel != nullptr || !Running(program);
   });
   if (!found || !program.panel) {
-    error = Running(program) ? "no window \"R412 PWM Control\" appeared" : "the program ended during start-up";
+    error = Running(program) ? std::string("no window \"") + kPanelTitle + "\" appeared"
+                             : "the program ended during start-up";
     return false;
   }
   // A sent message is answered only from the message loop, that is after

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "program_names.h"
+
 namespace e2e {
 
 // Every wait of the driver ends at a deadline of this length.
 constexpr DWORD kDeadlineMs = 20000;
 
-constexpr char kPanelTitle[] = "R412 PWM Control";
+constexpr char kPanelTitle[] = R412_PANEL_TITLE;
 constexpr char kAboutTitle[] = "About R412 PWM Control";
 constexpr char kPopupMenuClass[] = "#32768";
 

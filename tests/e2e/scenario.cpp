@@ -807,7 +807,7 @@ Expect AboutInFront() { return {"About box in front", Foreground}; }
 Expect OnePanel() {
   return {"1 control panel", [](const Program&) {
             int panels = 0;
-            for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, "#32770", kPanelTitle)) != nullptr;) ++panels;
+            for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, R412_PANEL_CLASS, kPanelTitle)) != nullptr;) ++panels;
             return std::to_string(panels) + " control panel" + (panels == 1 ? "" : "s");
           }};
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 
+#include "program_names.h"
 #include "resource.h"
 #include "settings.h"
 #include "settings_key.h"
@@ -113,7 +114,7 @@ KeyContent ReadKey() {
   return content;
 }
 
-HWND Panel() { return FindWindowA(nullptr, "R412 PWM Control"); }
+HWND Panel() { return FindWindowA(R412_PANEL_CLASS, R412_PANEL_TITLE); }
 HWND AboutBox() { return FindWindowA(nullptr, "About R412 PWM Control"); }
 
 namespace {
