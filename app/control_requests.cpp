@@ -136,9 +136,8 @@ LRESULT C_PWM_SampleDlg::OnControlRequest(WPARAM, LPARAM) {
 // request is taken as soon as the handler is over; none is answered now.
 std::optional<control::Answer> C_PWM_SampleDlg::AnswerInsideAHandler(const Request& request) {
   const Command command = static_cast<Command>(request.command);
-  bool boxOpen = !IsWindowEnabled();
-  if (command == Command::Status || (boxOpen && command == Command::Show)) return TakeRequest(request);
-  if (boxOpen) return control::kBusy;
+  if (command == Command::Status || (BoxIsOpen() && command == Command::Show)) return TakeRequest(request);
+  if (BoxIsOpen()) return control::kBusy;
   ::EndMenu();
   AfxPostBetweenHandlers(m_hWnd, WM_CONTROLREQUEST);
   return std::nullopt;

@@ -72,7 +72,7 @@ LRESULT C_PWM_SampleDlg::OnAnotherStart(WPARAM, LPARAM) {
 // instead: it is answered first, since the code that opened it goes on once
 // it closes.
 void C_PWM_SampleDlg::OnTrayExit() {
-  if (!IsWindowEnabled()) {
+  if (BoxIsOpen()) {
     HWND box = ::GetLastActivePopup(m_hWnd);
     if (box != m_hWnd && ::IsWindowVisible(box)) ::SetForegroundWindow(box);
     return;
