@@ -10,6 +10,11 @@ class C_PWM_SampleApp : public CWinAppEx {
   ~C_PWM_SampleApp() override;
 
   BOOL InitInstance() override;
+  int ExitInstance() override;
+
+  // The process's exit code: 0, or the error that kept the board's library
+  // from loading (ERROR_MOD_NOT_FOUND, ...).
+  int m_nExitCode = 0;
 
   DECLARE_MESSAGE_MAP()
 };

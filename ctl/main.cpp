@@ -10,6 +10,9 @@
 #include "exchange.h"
 
 int main(int argc, char** argv) {
+  // Every DLL loaded from here on comes from System32 alone, never from the
+  // current folder or the PATH, where a script may run pwmctl from anywhere.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   const DWORD start = GetTickCount();
   pwmctl::Invocation invocation;
   pwmctl::Outcome outcome;

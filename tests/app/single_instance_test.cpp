@@ -96,16 +96,19 @@ struct UnreachableRow {
 };
 void PrintTo(const UnreachableRow& row, std::ostream* out) { *out << row.name; }
 
-// Process 2 holds the name; the second start runs as process 3.
+// Process 2 holds the name; the second start runs as process 3. It narrows
+// the DLL search first, and never loads the board's library.
+const Entry kSystem32Only = {
+    Kind::Module, "SetDefaultDllDirectories", {winsim::Hex(LOAD_LIBRARY_SEARCH_SYSTEM32)}, "1"};
 const UnreachableRow kUnreachable[] = {
     {"still starting",
      false,
-     {ProcessCall(3, "CreateEventA", {kRunningCopy, "#2"}, "183"),
+     {kSystem32Only, ProcessCall(3, "CreateEventA", {kRunningCopy, "#2"}, "183"),
       ProcessCall(3, "WaitForSingleObject", {"#2", "30000"}, "WAIT_TIMEOUT"),
       ProcessCall(3, "CloseHandle", {"#2"}, "1")}},
     {"no panel to ask",
      true,
-     {ProcessCall(3, "CreateEventA", {kRunningCopy, "#2"}, "183"),
+     {kSystem32Only, ProcessCall(3, "CreateEventA", {kRunningCopy, "#2"}, "183"),
       ProcessCall(3, "WaitForSingleObject", {"#2", "30000"}, "WAIT_OBJECT_0"),
       ProcessCall(3, "CloseHandle", {"#2"}, "1")}},
 };

@@ -284,12 +284,13 @@ std::vector<Case> TrayCases() {
 
 }  // namespace
 
-std::vector<Case> AllCases() {
+std::vector<Case> AllCases(const Options& options) {
   std::vector<Case> cases;
   for (auto group : {StartupCases, DutyCases, ControlCases, WindowCases, BinaryCases, TrayCases, UnscriptedCases,
                      LogonCases, AutostartCases, PwmctlCases}) {
     for (Case& c : group()) cases.push_back(std::move(c));
   }
+  for (Case& c : LibraryCases(options)) cases.push_back(std::move(c));
   return cases;
 }
 

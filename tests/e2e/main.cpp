@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   }
   CreateDirectoryA(arguments.options.workFolder.c_str(), nullptr);
 
-  std::vector<e2e::Case> all = e2e::AllCases();
+  std::vector<e2e::Case> all = e2e::AllCases(arguments.options);
   const std::string disagreement = GroupsDisagreement(all);
   if (!disagreement.empty()) {
     std::printf("the case groups differ from the build's list (R412_E2E_GROUPS):%s\n", disagreement.c_str());

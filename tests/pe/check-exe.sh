@@ -4,11 +4,13 @@
 # other DLL than Windows' own (the C++ runtime, libgcc and winpthread are
 # linked in). By kind:
 # - program: the 32-bit product, an i386 executable for the Windows GUI
-#   subsystem that imports exactly ZETPWMInit and ZETPWM from
-#   R412_PWM_SDK.dll;
-# - pwmctl: a console program of the build's machine (<format>) that imports
-#   nothing from R412_PWM_SDK.dll and whose manifest asks for the invoker's
+#   subsystem that delay-loads exactly ZETPWMInit and ZETPWM from
+#   R412_PWM_SDK.dll (the system's loader does not load it: the program
+#   loads it itself, from its own folder);
+# - pwmctl: a console program of the build's machine (<format>) that names
+#   nothing of R412_PWM_SDK.dll and whose manifest asks for the invoker's
 #   rights.
+# Both import SetDefaultDllDirectories, which they call first.
 #
 #   check-exe.sh <objdump> <exe> <max bytes> [program|pwmctl [<format>]]
 set -euo pipefail
@@ -40,15 +42,23 @@ imports=$(awk '
 ' <<<"$headers")
 
 sdk_functions=$(awk '$1 == "function" && tolower($2) == "r412_pwm_sdk.dll" { print $3 }' <<<"$imports" | sort | xargs)
+[ -z "$sdk_functions" ] || problems+=("imports from R412_PWM_SDK.dll at load: '${sdk_functions}', not none")
+# A delay-load's names lie in the import data beside the imports' own, but
+# the import tables do not list them.
+objcopy=${objdump%objdump}objcopy
+idata_strings=$("$objcopy" -O binary --only-section=.idata "$file" /dev/stdout 2>/dev/null | strings -n 4 || true)
+delayed=$(grep -xE 'ZETPWM|ZETPWMInit|R412_PWM_SDK\.dll' <<<"$idata_strings" | sort -u | xargs || true)
 if [ "$kind" = pwmctl ]; then
-  [ -z "$sdk_functions" ] || problems+=("imports from R412_PWM_SDK.dll: '${sdk_functions}', not none")
+  [ -z "$delayed" ] || problems+=("delay-loads from R412_PWM_SDK.dll: '$delayed', not none")
   # The manifest is kept as it was written, so its text is in the file.
   grep -aq 'requestedExecutionLevel level="asInvoker"' "$file" ||
     problems+=("manifest: no requestedExecutionLevel asInvoker")
 else
-  [ "$sdk_functions" = "ZETPWM ZETPWMInit" ] ||
-    problems+=("imports from R412_PWM_SDK.dll: '${sdk_functions}', not 'ZETPWM ZETPWMInit'")
+  [ "$delayed" = "R412_PWM_SDK.dll ZETPWM ZETPWMInit" ] ||
+    problems+=("delay-loads from R412_PWM_SDK.dll: '$delayed', not 'R412_PWM_SDK.dll ZETPWM ZETPWMInit'")
 fi
+awk '$1 == "function" && tolower($2) == "kernel32.dll" && $3 == "SetDefaultDllDirectories" { found = 1 } END { exit !found }' \
+  <<<"$imports" || problems+=("no SetDefaultDllDirectories from KERNEL32.dll")
 
 windows_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ntdll.dll ole32.dll
   oleaut32.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll winmm.dll ws2_32.dll "
@@ -79,5 +89,5 @@ others=$(grep -vix r412_pwm_sdk.dll <<<"$dlls" | xargs)
 if [ "$kind" = pwmctl ]; then
   echo "ok: $format, Windows console, asInvoker, DLLs: $others; stripped, $size bytes"
 else
-  echo "ok: $format, Windows GUI, ZETPWM and ZETPWMInit from R412_PWM_SDK.dll, other DLLs: $others; stripped, $size bytes"
+  echo "ok: $format, Windows GUI, ZETPWM and ZETPWMInit delay-loaded from R412_PWM_SDK.dll, other DLLs: $others; stripped, $size bytes"
 fi

@@ -1,5 +1,7 @@
 #include "places.h"
 
+#include "winsim/environment.h"
+
 namespace testing_support {
 
 namespace {
@@ -49,7 +51,7 @@ std::string InProtectedFile() { return "O:BAD:AI(A;ID;FA;;;SY)(A;ID;FA;;;BA)(A;I
 
 // The program and the library in `folder`, each with `fileSddl`.
 std::vector<PlaceEntry> ProgramFiles(const std::string& folder, const std::string& fileSddl) {
-  return {{folder + "\\R412_PWM_Utility.exe", false, fileSddl}, {folder + "\\R412_PWM_SDK.dll", false, fileSddl}};
+  return {{folder + "\\R412_PWM_Utility.exe", false, fileSddl}, {folder + "\\R412_PWM_SDK.dll", false, fileSddl, true}};
 }
 
 Place Made(const char* name, const std::string& folder, std::vector<PlaceEntry> folders, const std::string& fileSddl,
@@ -104,6 +106,7 @@ void Put(const Place& place) {
     } else {
       winsim::files::SetFile(entry.path, entry.sddl);
     }
+    if (entry.boardLibrary) winsim::PlaceLibrary(entry.path, {"ZETPWMInit", "ZETPWM"});
   }
 }
 

@@ -18,6 +18,7 @@ struct PlaceEntry {
   std::string path;
   bool folder;
   std::string sddl;
+  bool boardLibrary = false;  // the file holds the board's library, with both its functions
 };
 
 struct Place {
@@ -42,7 +43,7 @@ Place FatPlace();
 Place NetworkPlace();
 
 // Puts the place's drives, folders and files (the program and the library
-// beside it) into winsim's file system.
+// beside it, which loads) into winsim's file system.
 void Put(const Place& place);
 
 }  // namespace testing_support

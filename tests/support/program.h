@@ -37,6 +37,9 @@ namespace user = winsim::user;
 // Where the program runs from, as GetModuleFileName reports it: the path the
 // logon task names.
 constexpr char kProgramPath[] = "C:\\Program Files\\R412 PWM Control\\R412_PWM_Utility.exe";
+// The board's library beside it, with both functions, as an installed copy
+// has it (testing_support::ProgramFilesPlace).
+constexpr char kLibraryPath[] = "C:\\Program Files\\R412 PWM Control\\R412_PWM_SDK.dll";
 
 // A fresh desktop with the program's resources, and the end checks. The
 // program runs with administrator rights, as its manifest asks, from its

@@ -106,5 +106,59 @@ TEST_F(WinsimTest, RegistryBehindTheProgramsBack) {
   RegCloseKey(key);
 }
 
+// HKEY_LOCAL_MACHINE is read by every process and written by elevated ones
+// only; the wide functions journal a string's text.
+TEST_F(WinsimTest, MachineKeysTakeWritesFromElevatedProcessesOnly) {
+  constexpr char kEnvironment[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+  winsim::ReplaceRegistryKey(HKEY_LOCAL_MACHINE, kEnvironment, std::vector<winsim::NamedRegistryData>{});
+  struct Row {
+    const char* name;
+    bool elevated;
+    bool create;
+    REGSAM access;
+    LSTATUS result;
+  };
+  const Row kRows[] = {
+      {"read, not elevated", false, false, KEY_QUERY_VALUE, ERROR_SUCCESS},
+      {"set values, not elevated", false, false, KEY_QUERY_VALUE | KEY_SET_VALUE, ERROR_ACCESS_DENIED},
+      {"create, not elevated", false, true, KEY_QUERY_VALUE, ERROR_ACCESS_DENIED},
+      {"set values, elevated", true, false, KEY_QUERY_VALUE | KEY_SET_VALUE, ERROR_SUCCESS},
+      {"create, elevated", true, true, KEY_WRITE, ERROR_SUCCESS},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    winsim::SetElevated(GetCurrentProcessId(), row.elevated);
+    HKEY key = nullptr;
+    LSTATUS result = row.create ? RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\winsim", 0, nullptr, 0, row.access,
+                                                  nullptr, &key, nullptr)
+                                : RegOpenKeyExA(HKEY_LOCAL_MACHINE, kEnvironment, 0, row.access, &key);
+    EXPECT_EQ(row.result, result);
+    if (key) RegCloseKey(key);
+  }
+  EXPECT_TRUE(winsim::RegistryKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\winsim"));
+  EXPECT_FALSE(winsim::RegistryKeyExists(HKEY_CURRENT_USER, "SOFTWARE\\winsim"));
+
+  // Three keys were opened above (the fourth open is this one).
+  winsim::GetJournal().Clear();
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, kEnvironment, 0, KEY_SET_VALUE, &key));
+  const char16_t path[] = u"%SystemRoot%;C:\\Tools";
+  RegSetValueExW(key, u"Path", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(path), sizeof path);
+  RegCloseKey(key);
+  EXPECT_SEQUENCE((std::vector<Entry>{
+                      {Kind::Registry, "RegOpenKeyExA", {std::string("HKLM\\") + kEnvironment, "0x2", "#4"}, "0"},
+                      {Kind::Registry,
+                       "RegSetValueExW",
+                       {"#4", "Path", "REG_EXPAND_SZ", "%SystemRoot%;C:\\Tools"},
+                       "0"},
+                      {Kind::Registry, "RegCloseKey", {"#4"}, "0"},
+                  }),
+                  winsim::GetJournal().Entries());
+  std::optional<winsim::RegistryData> stored = winsim::StoredRegistryValue(HKEY_LOCAL_MACHINE, kEnvironment, "PATH");
+  ASSERT_NE(std::nullopt, stored);
+  EXPECT_EQ(std::vector<BYTE>(reinterpret_cast<const BYTE*>(path), reinterpret_cast<const BYTE*>(path) + sizeof path),
+            stored->data);
+}
+
 }  // namespace
 }  // namespace winsim_tests

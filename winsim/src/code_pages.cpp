@@ -98,6 +98,14 @@ std::string Utf8FromUtf16(const char16_t* text) { return TextFrom(CP_UTF8, std::
 
 std::u16string Utf16FromUtf8(const std::string& text) { return Utf16From(CP_UTF8, text); }
 
+std::string AnsiFromUtf16(const char16_t* text, size_t length) {
+  return text ? TextFrom(CP_ACP, std::u16string(text, length)) : std::string();
+}
+
+std::string AnsiFromUtf16(const char16_t* text) { return TextFrom(CP_ACP, std::u16string(text ? text : u"")); }
+
+std::u16string Utf16FromAnsi(const std::string& text) { return Utf16From(CP_ACP, text); }
+
 }  // namespace winsim
 
 extern "C" {

@@ -7,6 +7,7 @@
 
 #include "controls.h"
 #include "hooks.h"
+#include "libraries.h"
 #include "menus.h"
 #include "message_queue.h"
 #include "module.h"
@@ -42,6 +43,7 @@ struct Desktop {
   FileSystem fileSystem;
   AccountTable accounts;
   PipeTable pipes;
+  Libraries libraries;
   Journal journal;
 };
 
@@ -78,6 +80,7 @@ TaskScheduler& TheTaskScheduler() { return TheDesktop().taskScheduler; }
 FileSystem& TheFileSystem() { return TheDesktop().fileSystem; }
 AccountTable& TheAccounts() { return TheDesktop().accounts; }
 PipeTable& ThePipes() { return TheDesktop().pipes; }
+Libraries& TheLibraries() { return TheDesktop().libraries; }
 Journal& TheJournal() { return TheDesktop().journal; }
 
 void Fatal(const std::string& what) {

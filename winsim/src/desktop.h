@@ -22,6 +22,7 @@ struct TaskScheduler;     // task_scheduler.h: the Task Scheduler's folders and 
 struct FileSystem;        // files.h: drives, files and folders with their permissions
 struct AccountTable;      // accounts.h: the names of accounts
 struct PipeTable;         // pipes.h: named pipes
+struct Libraries;         // libraries.h: the DLLs the process loaded
 
 WindowManager& TheWindowManager();
 MessageQueue& TheMessageQueue();
@@ -37,6 +38,7 @@ TaskScheduler& TheTaskScheduler();
 FileSystem& TheFileSystem();
 AccountTable& TheAccounts();
 PipeTable& ThePipes();
+Libraries& TheLibraries();
 Journal& TheJournal();
 
 // A missing piece fails loudly instead of returning a quiet zero.

@@ -20,13 +20,6 @@ namespace {
 
 const GENERIC_MAPPING kFileMapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE, FILE_ALL_ACCESS};
 
-// "C:\A\B" for "c:\a\b\"; a drive's root keeps its backslash.
-std::string Key(const std::string& path) {
-  std::string key = Upper(path);
-  while (key.size() > 3 && key.back() == '\\') key.pop_back();
-  return key;
-}
-
 // The folder a path is in ("C:\" for "C:\a"); empty for a root.
 std::string KeyAbove(const std::string& key) {
   size_t slash = key.find_last_of('\\');
@@ -37,7 +30,7 @@ std::string KeyAbove(const std::string& key) {
 void Set(const std::string& path, bool folder, const std::string& sddl) {
   std::optional<security::Descriptor> descriptor = sddl.empty() ? security::Descriptor{} : security::ParseSddl(sddl);
   if (!descriptor) Fatal("files: not a security descriptor: " + sddl);
-  TheFileSystem().entries[Key(path)] = FileRecord{folder, *descriptor};
+  TheFileSystem().entries[FileKey(path)] = FileRecord{folder, *descriptor, std::nullopt};
 }
 
 // The root of the drive a path is on: a drive's that it begins with, else
@@ -77,10 +70,17 @@ BOOL HandOut(const std::string& text, LPWSTR buffer, DWORD size) {
 
 }  // namespace
 
+// "C:\A\B" for "c:\a\b\"; a drive's root keeps its backslash.
+std::string FileKey(const std::string& path) {
+  std::string key = Upper(path);
+  while (key.size() > 3 && key.back() == '\\') key.pop_back();
+  return key;
+}
+
 FileSystem::FileSystem() {
   drives[Upper("C:\\")] = files::Drive{};
-  entries["C:\\"] = FileRecord{true, *security::ParseSddl(files::kDriveRootSddl)};
-  entries["C:\\PROGRAM FILES"] = FileRecord{true, *security::ParseSddl(files::kProgramFilesSddl)};
+  entries["C:\\"] = FileRecord{true, *security::ParseSddl(files::kDriveRootSddl), std::nullopt};
+  entries["C:\\PROGRAM FILES"] = FileRecord{true, *security::ParseSddl(files::kProgramFilesSddl), std::nullopt};
 }
 
 namespace files {
@@ -90,7 +90,7 @@ void SetFolder(const std::string& path, const std::string& sddl) { Set(path, tru
 void SetFile(const std::string& path, const std::string& sddl) { Set(path, false, sddl); }
 
 void Remove(const std::string& path) {
-  std::string key = Key(path);
+  std::string key = FileKey(path);
   auto& entries = TheFileSystem().entries;
   for (auto it = entries.begin(); it != entries.end();) {
     bool inside = it->first == key || it->first.compare(0, key.size() + 1, key + "\\") == 0;
@@ -111,7 +111,7 @@ DWORD WINAPI GetNamedSecurityInfoW(LPCWSTR pObjectName, SE_OBJECT_TYPE ObjectTyp
                                    PSECURITY_DESCRIPTOR* ppSecurityDescriptor) {
   if (ObjectType != SE_FILE_OBJECT) Fatal("GetNamedSecurityInfoW: only files and folders are simulated");
   if (!pObjectName || !ppSecurityDescriptor) return ERROR_INVALID_PARAMETER;
-  const std::string key = Key(Utf8FromUtf16(reinterpret_cast<const char16_t*>(pObjectName)));
+  const std::string key = FileKey(Utf8FromUtf16(reinterpret_cast<const char16_t*>(pObjectName)));
   const auto& entries = TheFileSystem().entries;
   auto found = entries.find(key);
   if (found == entries.end()) {

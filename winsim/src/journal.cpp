@@ -27,6 +27,7 @@ const char* KindName(Kind kind) {
     case Kind::Process: return "process";
     case Kind::Task: return "task";
     case Kind::Pipe: return "pipe";
+    case Kind::Module: return "module";
   }
   return "?";
 }

@@ -6,12 +6,14 @@
 #include <cstring>
 #include <memory>
 
+#include "code_pages.h"
 #include "processes.h"
 #include "system.h"
 #include "text.h"
 #include "threads.h"
 #include "window_manager.h"
 #include "winsim/environment.h"
+#include "winsim/journal.h"
 #include "winsim/threads.h"
 
 using namespace winsim;
@@ -307,6 +309,34 @@ void ForgetQueuedMessages() {
 
 }  // namespace winsim
 
+namespace {
+
+// A sent broadcast: to every top-level window, hidden ones included, that
+// the message filter lets it reach, one after the other. Its pointer is
+// carried only for WM_SETTINGCHANGE, whose text it journals and hands every
+// window as ANSI text (winsim's windows are ANSI windows).
+LRESULT Broadcast(UINT message, WPARAM wParam, const std::string& text, UINT flags, UINT timeout, PDWORD_PTR result) {
+  LPARAM lParam = message == WM_SETTINGCHANGE ? reinterpret_cast<LPARAM>(text.c_str()) : 0;
+  TheJournal().Record({Kind::Window,
+                       "broadcast",
+                       {message == WM_SETTINGCHANGE ? "WM_SETTINGCHANGE" : std::to_string(message), text},
+                       {}});
+  const std::vector<HWND> topLevels = TheWindowManager().topLevels;
+  for (HWND topLevel : topLevels) {
+    Window* window = FindWindowObject(topLevel);
+    if (!window || HeldBack(*window, message)) continue;
+    if (window->process != TheProcesses().current && !Answers(window->process)) {
+      if (!(flags & SMTO_ABORTIFHUNG)) TheMessageQueue().time += timeout;
+      continue;
+    }
+    SendMessageA(topLevel, message, wParam, lParam);
+  }
+  if (result) *result = 0;
+  return TRUE;
+}
+
+}  // namespace
+
 extern "C" {
 
 // Messages sent to a window of another process, as Windows carries them.
@@ -335,9 +365,13 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 
 // A receiver on the sender's own thread answers at once: the simulation has
 // no busy thread there. One that takes no sent message lets the whole time
-// pass.
-LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT, UINT uTimeout,
+// pass, or is passed over by a broadcast that aborts at a hung window.
+LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags, UINT uTimeout,
                                    PDWORD_PTR lpdwResult) {
+  if (hWnd == HWND_BROADCAST) {
+    if (Msg != WM_SETTINGCHANGE && lParam) Fatal("a sent broadcast of message " + std::to_string(Msg));
+    return Broadcast(Msg, wParam, lParam ? reinterpret_cast<const char*>(lParam) : "", fuFlags, uTimeout, lpdwResult);
+  }
   Window* window = FindWindowObject(hWnd);
   if (!window) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -366,6 +400,17 @@ LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
   }
   if (lpdwResult) *lpdwResult = static_cast<DWORD_PTR>(result);
   return TRUE;
+}
+
+// Only broadcasts of WM_SETTINGCHANGE, whose UTF-16 text reaches the
+// windows as ANSI text.
+LRESULT WINAPI SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags, UINT uTimeout,
+                                   PDWORD_PTR lpdwResult) {
+  if (hWnd != HWND_BROADCAST || Msg != WM_SETTINGCHANGE)
+    Fatal("SendMessageTimeoutW other than a WM_SETTINGCHANGE broadcast");
+  const auto* wide = reinterpret_cast<LPCWSTR>(lParam);
+  std::string text = AnsiFromUtf16(wide);
+  return Broadcast(Msg, wParam, text, fuFlags, uTimeout, lpdwResult);
 }
 
 // A message that carries a pointer for the receiver to read cannot wait in a

@@ -1,11 +1,15 @@
-// The registry under HKEY_CURRENT_USER: keys, values, access rights, open
-// handles, and Windows' result codes.
+// The registry under HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE: keys, values,
+// access rights, open handles, and Windows' result codes. A string value is
+// kept as it was written: the ANSI functions write and read ANSI text, the
+// wide ones UTF-16, and no value is read through the other kind.
 #include "registry.h"
 
 #include <algorithm>
 #include <cstring>
 #include <sstream>
 
+#include "code_pages.h"
+#include "processes.h"
 #include "text.h"
 #include "winsim/environment.h"
 #include "winsim/journal.h"
@@ -35,6 +39,7 @@ std::vector<std::string> SplitPath(const std::string& path) {
 std::shared_ptr<RegistryKey> KeyOf(HKEY handle, OpenKey** open = nullptr) {
   Registry& registry = TheRegistry();
   if (handle == HKEY_CURRENT_USER) return registry.currentUser;
+  if (handle == HKEY_LOCAL_MACHINE) return registry.localMachine;
   auto it = registry.openKeys.find(handle);
   if (it == registry.openKeys.end()) return nullptr;
   if (open) *open = &it->second;
@@ -43,6 +48,7 @@ std::shared_ptr<RegistryKey> KeyOf(HKEY handle, OpenKey** open = nullptr) {
 
 std::string RootName(HKEY root) {
   if (root == HKEY_CURRENT_USER) return "HKCU";
+  if (root == HKEY_LOCAL_MACHINE) return "HKLM";
   auto it = TheRegistry().openKeys.find(root);
   return it == TheRegistry().openKeys.end() ? "?" : "#" + std::to_string(it->second.ordinal);
 }
@@ -67,6 +73,7 @@ std::shared_ptr<RegistryKey> Walk(std::shared_ptr<RegistryKey> key, const std::s
       if (!create) return nullptr;
       auto child = std::make_shared<RegistryKey>();
       child->path = walked;
+      child->machine = key->machine;
       key->subkeys[Upper(part)] = child;
       key = child;
     } else {
@@ -104,6 +111,19 @@ LSTATUS DeleteKey(const std::shared_ptr<RegistryKey>& root, const std::string& p
   return ERROR_SUCCESS;
 }
 
+// Write access to a key: refused by a denial the test set, and under
+// HKEY_LOCAL_MACHINE to every process without administrator rights.
+bool WriteRefused(const RegistryKey& key, REGSAM access) {
+  if (!(access & kWriteRights)) return false;
+  return key.denyWrite || (key.machine && !IsElevated(TheProcesses().current));
+}
+
+std::shared_ptr<RegistryKey> RootOf(HKEY root) {
+  if (root == HKEY_LOCAL_MACHINE) return TheRegistry().localMachine;
+  if (root == HKEY_CURRENT_USER) return TheRegistry().currentUser;
+  Fatal("a registry root other than HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE");
+}
+
 std::string TypeName(DWORD type) {
   switch (type) {
     case REG_NONE: return "REG_NONE";
@@ -111,6 +131,7 @@ std::string TypeName(DWORD type) {
     case REG_EXPAND_SZ: return "REG_EXPAND_SZ";
     case REG_BINARY: return "REG_BINARY";
     case REG_DWORD: return "REG_DWORD";
+    case REG_MULTI_SZ: return "REG_MULTI_SZ";
     case REG_QWORD: return "REG_QWORD";
     default: return "type " + std::to_string(type);
   }
@@ -129,6 +150,55 @@ std::string DataText(const RegistryValue& value) {
   }
   return out.str();
 }
+
+LSTATUS QueryValue(const char* call, HKEY hKey, const std::string& name, LPDWORD lpReserved, LPDWORD lpType,
+                   LPBYTE lpData, LPDWORD lpcbData) {
+  auto result = [&](LSTATUS code) { return Recorded(call, {Handle(hKey), name}, code); };
+  OpenKey* open = nullptr;
+  auto key = KeyOf(hKey, &open);
+  if (!key) return result(ERROR_INVALID_HANDLE);
+  if (lpReserved || (lpData && !lpcbData)) return result(ERROR_INVALID_PARAMETER);
+  if (open && !(open->access & KEY_QUERY_VALUE)) return result(ERROR_ACCESS_DENIED);
+  if (key->deleted) return result(ERROR_KEY_DELETED);
+  auto it = key->values.find(Upper(name));
+  if (it == key->values.end()) {
+    if (lpType) *lpType = REG_NONE;
+    if (!lpData && lpcbData) *lpcbData = 0;
+    return result(ERROR_FILE_NOT_FOUND);
+  }
+  const RegistryValue& value = it->second;
+  auto size = static_cast<DWORD>(value.data.size());
+  if (lpType) *lpType = value.type;
+  if (lpData) {
+    if (*lpcbData < size) {
+      *lpcbData = size;
+      return result(ERROR_MORE_DATA);
+    }
+    if (size != 0) std::memcpy(lpData, value.data.data(), size);
+  }
+  if (lpcbData) *lpcbData = size;
+  return result(ERROR_SUCCESS);
+}
+
+LSTATUS SetValue(const char* call, HKEY hKey, const std::string& name, const RegistryValue& value,
+                 const std::string& shown) {
+  auto result = [&](LSTATUS code) { return Recorded(call, {Handle(hKey), name, TypeName(value.type), shown}, code); };
+  OpenKey* open = nullptr;
+  auto key = KeyOf(hKey, &open);
+  if (!key) return result(ERROR_INVALID_HANDLE);
+  if (open && !(open->access & KEY_SET_VALUE)) return result(ERROR_ACCESS_DENIED);
+  if (key->deleted) return result(ERROR_KEY_DELETED);
+  Registry& registry = TheRegistry();
+  if (registry.failNextWrite) {
+    registry.failNextWrite = false;
+    return result(registry.writeError);
+  }
+  key->values[Upper(name)] = value;
+  return result(ERROR_SUCCESS);
+}
+
+// Value names of the wide functions; the registry keeps names as ANSI text.
+std::string NarrowName(LPCWSTR name) { return AnsiFromUtf16(name); }
 
 }  // namespace
 
@@ -150,10 +220,16 @@ void FailNextRegistryWrite(LSTATUS error) {
   TheRegistry().writeError = error;
 }
 
-bool RegistryKeyExists(const std::string& subKey) { return Walk(TheRegistry().currentUser, subKey, false) != nullptr; }
+bool RegistryKeyExists(const std::string& subKey) { return RegistryKeyExists(HKEY_CURRENT_USER, subKey); }
+
+bool RegistryKeyExists(HKEY root, const std::string& subKey) { return Walk(RootOf(root), subKey, false) != nullptr; }
 
 std::optional<RegistryData> StoredRegistryValue(const std::string& subKey, const std::string& name) {
-  auto key = Walk(TheRegistry().currentUser, subKey, false);
+  return StoredRegistryValue(HKEY_CURRENT_USER, subKey, name);
+}
+
+std::optional<RegistryData> StoredRegistryValue(HKEY root, const std::string& subKey, const std::string& name) {
+  auto key = Walk(RootOf(root), subKey, false);
   if (!key) return std::nullopt;
   auto it = key->values.find(Upper(name));
   if (it == key->values.end()) return std::nullopt;
@@ -163,12 +239,16 @@ std::optional<RegistryData> StoredRegistryValue(const std::string& subKey, const
 // The key keeps its own record (and with it a write denial); a missing one
 // is made.
 void ReplaceRegistryKey(const std::string& subKey, const std::optional<std::vector<NamedRegistryData>>& values) {
-  Registry& registry = TheRegistry();
+  ReplaceRegistryKey(HKEY_CURRENT_USER, subKey, values);
+}
+
+void ReplaceRegistryKey(HKEY root, const std::string& subKey,
+                        const std::optional<std::vector<NamedRegistryData>>& values) {
   if (!values) {
-    DeleteKey(registry.currentUser, subKey);
+    DeleteKey(RootOf(root), subKey);
     return;
   }
-  auto key = Walk(registry.currentUser, subKey, true);
+  auto key = Walk(RootOf(root), subKey, true);
   key->values.clear();
   for (const NamedRegistryData& value : *values) key->values[Upper(value.name)] = RegistryValue{value.type, value.data};
 }
@@ -196,7 +276,7 @@ LSTATUS WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesire
   if (!root) return result(ERROR_INVALID_HANDLE, nullptr);
   auto key = Walk(root, lpSubKey ? lpSubKey : "", false);
   if (!key) return result(ERROR_FILE_NOT_FOUND, nullptr);
-  if (key->denyWrite && (samDesired & kWriteRights)) return result(ERROR_ACCESS_DENIED, nullptr);
+  if (WriteRefused(*key, samDesired)) return result(ERROR_ACCESS_DENIED, nullptr);
   *phkResult = NewHandle(key, samDesired);
   return result(ERROR_SUCCESS, *phkResult);
 }
@@ -211,9 +291,11 @@ LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, 
   if (!phkResult) return result(ERROR_INVALID_PARAMETER, nullptr);
   auto root = KeyOf(hKey);
   if (!root) return result(ERROR_INVALID_HANDLE, nullptr);
-  bool existed = Walk(root, subKey, false) != nullptr;
-  auto key = Walk(root, subKey, true);
-  if (key->denyWrite && (samDesired & kWriteRights)) return result(ERROR_ACCESS_DENIED, nullptr);
+  auto found = Walk(root, subKey, false);
+  if (!found && root->machine && !IsElevated(TheProcesses().current)) return result(ERROR_ACCESS_DENIED, nullptr);
+  auto key = found ? found : Walk(root, subKey, true);
+  if (WriteRefused(*key, samDesired)) return result(ERROR_ACCESS_DENIED, nullptr);
+  bool existed = found != nullptr;
   if (lpdwDisposition) *lpdwDisposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
   *phkResult = NewHandle(key, samDesired);
   return result(ERROR_SUCCESS, *phkResult);
@@ -221,36 +303,15 @@ LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, 
 
 LSTATUS WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
                                 LPDWORD lpcbData) {
-  std::string name = lpValueName ? lpValueName : "";
-  auto result = [&](LSTATUS code) { return Recorded("RegQueryValueExA", {Handle(hKey), name}, code); };
-  OpenKey* open = nullptr;
-  auto key = KeyOf(hKey, &open);
-  if (!key) return result(ERROR_INVALID_HANDLE);
-  if (lpReserved || (lpData && !lpcbData)) return result(ERROR_INVALID_PARAMETER);
-  if (open && !(open->access & KEY_QUERY_VALUE)) return result(ERROR_ACCESS_DENIED);
-  if (key->deleted) return result(ERROR_KEY_DELETED);
-  auto it = key->values.find(Upper(name));
-  if (it == key->values.end()) {
-    if (lpType) *lpType = REG_NONE;
-    if (!lpData && lpcbData) *lpcbData = 0;
-    return result(ERROR_FILE_NOT_FOUND);
-  }
-  const RegistryValue& value = it->second;
-  auto size = static_cast<DWORD>(value.data.size());
-  if (lpType) *lpType = value.type;
-  if (lpData) {
-    if (*lpcbData < size) {
-      *lpcbData = size;
-      return result(ERROR_MORE_DATA);
-    }
-    if (size != 0) std::memcpy(lpData, value.data.data(), size);
-  }
-  if (lpcbData) *lpcbData = size;
-  return result(ERROR_SUCCESS);
+  return QueryValue("RegQueryValueExA", hKey, lpValueName ? lpValueName : "", lpReserved, lpType, lpData, lpcbData);
+}
+
+LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                                LPDWORD lpcbData) {
+  return QueryValue("RegQueryValueExW", hKey, NarrowName(lpValueName), lpReserved, lpType, lpData, lpcbData);
 }
 
 LSTATUS WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
-  std::string name = lpValueName ? lpValueName : "";
   RegistryValue value{dwType, lpData ? std::vector<BYTE>(lpData, lpData + cbData) : std::vector<BYTE>()};
   // A string whose last byte is not NUL gets the byte just past it when that
   // one is NUL: Windows reads it, taking it for a terminator left uncounted.
@@ -258,21 +319,20 @@ LSTATUS WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType
       lpData[cbData] == 0) {
     value.data.push_back(0);
   }
-  auto result = [&](LSTATUS code) {
-    return Recorded("RegSetValueExA", {Handle(hKey), name, TypeName(value.type), DataText(value)}, code);
-  };
-  OpenKey* open = nullptr;
-  auto key = KeyOf(hKey, &open);
-  if (!key) return result(ERROR_INVALID_HANDLE);
-  if (open && !(open->access & KEY_SET_VALUE)) return result(ERROR_ACCESS_DENIED);
-  if (key->deleted) return result(ERROR_KEY_DELETED);
-  Registry& registry = TheRegistry();
-  if (registry.failNextWrite) {
-    registry.failNextWrite = false;
-    return result(registry.writeError);
+  return SetValue("RegSetValueExA", hKey, lpValueName ? lpValueName : "", value, DataText(value));
+}
+
+// UTF-16 strings are journalled as their text, without a terminating NUL.
+LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
+  RegistryValue value{dwType, lpData ? std::vector<BYTE>(lpData, lpData + cbData) : std::vector<BYTE>()};
+  std::string shown = DataText(value);
+  if ((dwType == REG_SZ || dwType == REG_EXPAND_SZ) && cbData % 2 == 0) {
+    std::u16string text(cbData / 2, u'\0');
+    if (cbData) std::memcpy(&text[0], lpData, cbData);
+    if (!text.empty() && text.back() == u'\0') text.pop_back();
+    shown = AnsiFromUtf16(text.data(), text.size());
   }
-  key->values[Upper(name)] = value;
-  return result(ERROR_SUCCESS);
+  return SetValue("RegSetValueExW", hKey, NarrowName(lpValueName), value, shown);
 }
 
 LSTATUS WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {

@@ -1,5 +1,5 @@
-// The registry's records: HKEY_CURRENT_USER, the open handles, and the
-// faults a test sets.
+// The registry's records: HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE, the open
+// handles, and the faults a test sets.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,7 @@ struct RegistryKey {
   std::string path;                                             // as first created, for the journal
   bool deleted = false;
   bool denyWrite = false;
+  bool machine = false;  // under HKEY_LOCAL_MACHINE: written by elevated processes only
 };
 
 struct OpenKey {
@@ -34,7 +35,8 @@ struct OpenKey {
 };
 
 struct Registry {
-  std::shared_ptr<RegistryKey> currentUser = Root();
+  std::shared_ptr<RegistryKey> currentUser = Root("HKCU", false);
+  std::shared_ptr<RegistryKey> localMachine = Root("HKLM", true);
   std::map<HKEY, OpenKey> openKeys;
   uintptr_t nextKey = 0x60010;
   int nextKeyOrdinal = 1;
@@ -43,9 +45,10 @@ struct Registry {
   bool failNextWrite = false;
   LSTATUS writeError = ERROR_ACCESS_DENIED;
 
-  static std::shared_ptr<RegistryKey> Root() {
+  static std::shared_ptr<RegistryKey> Root(const char* name, bool machine) {
     auto root = std::make_shared<RegistryKey>();
-    root->path = "HKCU";
+    root->path = name;
+    root->machine = machine;
     return root;
   }
 };

@@ -1,5 +1,6 @@
 #include "resource_reader.h"
 
+#include "code_pages.h"
 #include "text.h"
 
 namespace winsim {
@@ -16,13 +17,13 @@ bool ResourceReader::Take(size_t count) {
 std::string ResourceReader::ReadString() {
   std::u16string text;
   for (char16_t c = Read<char16_t>(); ok_ && c != 0; c = Read<char16_t>()) text += c;
-  return NarrowFromUtf16(text.data(), text.size());
+  return AnsiFromUtf16(text.data(), text.size());
 }
 
 std::string ResourceReader::ReadCountedString(size_t count) {
   std::u16string text;
   for (size_t i = 0; i < count && ok_; ++i) text += Read<char16_t>();
-  return ok_ ? NarrowFromUtf16(text.data(), text.size()) : std::string();
+  return ok_ ? AnsiFromUtf16(text.data(), text.size()) : std::string();
 }
 
 void ResourceReader::ReadNameOrOrdinal(std::string* name, WORD* ordinal) {

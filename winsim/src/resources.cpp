@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 
+#include "code_pages.h"
 #include "resource_reader.h"
 #include "system.h"
 #include "text.h"
@@ -134,6 +135,21 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) 
   DWORD count = std::min<DWORD>(static_cast<DWORD>(name.size()), nSize - 1);
   std::memcpy(lpFilename, name.data(), count);
   lpFilename[count] = 0;
+  return count;
+}
+
+// As on Windows: a buffer too small gets the name cut short, NUL-terminated,
+// with ERROR_INSUFFICIENT_BUFFER.
+DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
+  if ((hModule && hModule != kModule) || nSize == 0) return 0;
+  const std::u16string name = Utf16FromAnsi(TheModule().fileName);
+  DWORD count = std::min<DWORD>(static_cast<DWORD>(name.size()), nSize - 1);
+  std::memcpy(lpFilename, name.data(), count * sizeof(WCHAR));
+  lpFilename[count] = 0;
+  if (count < name.size()) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return nSize;
+  }
   return count;
 }
 

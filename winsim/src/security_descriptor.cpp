@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "code_pages.h"
 #include "desktop.h"
 #include "security.h"
 #include "system.h"
@@ -527,7 +528,7 @@ BOOL WINAPI ConvertStringSecurityDescriptorToSecurityDescriptorW(LPCWSTR StringS
                                                                  PSECURITY_DESCRIPTOR* SecurityDescriptor,
                                                                  PULONG SecurityDescriptorSize) {
   if (!StringSecurityDescriptor) return Fail(ERROR_INVALID_PARAMETER);
-  return StringToDescriptor(NarrowFromUtf16(StringSecurityDescriptor), StringSDRevision, SecurityDescriptor,
+  return StringToDescriptor(AnsiFromUtf16(StringSecurityDescriptor), StringSDRevision, SecurityDescriptor,
                             SecurityDescriptorSize);
 }
 

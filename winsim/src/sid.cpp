@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "code_pages.h"
 #include "desktop.h"
 #include "security.h"
 #include "system.h"
@@ -251,7 +252,7 @@ BOOL WINAPI ConvertStringSidToSidA(LPCSTR StringSid, PSID* Sid) {
 
 BOOL WINAPI ConvertStringSidToSidW(LPCWSTR StringSid, PSID* Sid) {
   if (!StringSid) return Fail(ERROR_INVALID_PARAMETER);
-  return StringSidToSid(NarrowFromUtf16(StringSid), Sid);
+  return StringSidToSid(AnsiFromUtf16(StringSid), Sid);
 }
 
 HLOCAL WINAPI LocalFree(HLOCAL hMem) {

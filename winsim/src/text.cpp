@@ -10,17 +10,4 @@ std::string Upper(const std::string& text) {
   return result;
 }
 
-std::string NarrowFromUtf16(const char16_t* text, size_t length) {
-  std::string result;
-  result.reserve(length);
-  for (size_t i = 0; i < length; ++i) result += text[i] < 0x100 ? static_cast<char>(text[i]) : '?';
-  return result;
-}
-
-std::string NarrowFromUtf16(const char16_t* text) {
-  size_t length = 0;
-  while (text && text[length]) ++length;
-  return NarrowFromUtf16(text, length);
-}
-
 }  // namespace winsim

@@ -9,10 +9,4 @@ namespace winsim {
 // without case.
 std::string Upper(const std::string& text);
 
-// UTF-16 text (resources) as the narrow text the ANSI
-// functions hand out: Latin-1 characters as they are, others as '?'.
-std::string NarrowFromUtf16(const char16_t* text, size_t length);
-// The same for text that ends with a zero (a W function's argument).
-std::string NarrowFromUtf16(const char16_t* text);
-
 }  // namespace winsim

@@ -78,7 +78,7 @@ void AllowRegistryWrite(const std::string& subKey);
 
 // The registry behind the program's back, as the registry editor or another
 // program sees it: no handle is opened, no journal entry made and no fault
-// used up. Keys are paths under HKEY_CURRENT_USER.
+// used up. Keys are paths under HKEY_CURRENT_USER unless a root is given.
 struct RegistryData {
   DWORD type;
   std::vector<BYTE> data;
@@ -94,6 +94,12 @@ std::optional<RegistryData> StoredRegistryValue(const std::string& subKey, const
 // The key holds exactly `values` from now on (made when missing); none
 // deletes it, as RegDeleteKeyA would.
 void ReplaceRegistryKey(const std::string& subKey, const std::optional<std::vector<NamedRegistryData>>& values);
+// The same under another root: HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE. Keys
+// under HKEY_LOCAL_MACHINE take write access from elevated processes only.
+bool RegistryKeyExists(HKEY root, const std::string& subKey);
+std::optional<RegistryData> StoredRegistryValue(HKEY root, const std::string& subKey, const std::string& name);
+void ReplaceRegistryKey(HKEY root, const std::string& subKey,
+                        const std::optional<std::vector<NamedRegistryData>>& values);
 
 // Processes of the session. The program runs as process 1; `code` run through
 // AsProcess runs as another process: windows it creates belong to it (and
@@ -148,6 +154,16 @@ void SetAccountName(const std::string& sid, const std::string& domain, const std
 // `mapping`: for tests of the check itself; the objects that carry
 // descriptors make it on every open. False for a malformed descriptor.
 bool AccessCheckAllows(const void* descriptor, DWORD process, ACCESS_MASK desired, const GENERIC_MAPPING& mapping);
+
+// A DLL on the simulated disk (files.h): the file at `path` holds a DLL from
+// now on, keeping its owner and permissions (a file made here has none).
+// LoadLibraryExW of `path` loads it, or fails with `loadError`
+// (ERROR_BAD_EXE_FORMAT for a DLL of the other machine), and GetProcAddress
+// finds its `exports`. A file without such contents is no DLL
+// (ERROR_BAD_EXE_FORMAT); files::Remove takes it away.
+void PlaceLibrary(const std::string& path, const std::vector<std::string>& exports, DWORD loadError = ERROR_SUCCESS);
+// What the process last gave SetDefaultDllDirectories; 0 when it never did.
+DWORD DefaultDllDirectories();
 
 // State a test reads back.
 size_t OpenRegistryHandles();

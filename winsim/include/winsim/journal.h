@@ -1,9 +1,10 @@
 // The journal: one ordered record of what the outside world would see of the
 // program (SDK calls, registry, notification area, menu marks, message boxes,
 // windows shown and hidden, icons drawn, named objects and what one process
-// allows another, tasks of the Task Scheduler). Each entry is structured (the call,
-// its arguments, its result), so tests compare entries field by field and a
-// reader of the journal can tell every entry it does not know.
+// allows another, tasks of the Task Scheduler, DLLs loaded). Each entry is
+// structured (the call, its arguments, its result), so tests compare entries
+// field by field and a reader of the journal can tell every entry it does not
+// know.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 
 namespace winsim {
 
-enum class Kind { Sdk, Registry, Shell, Menu, MessageBox, Window, Paint, Process, Task, Pipe };
+enum class Kind { Sdk, Registry, Shell, Menu, MessageBox, Window, Paint, Process, Task, Pipe, Module };
 
 struct Entry {
   Kind kind;

@@ -1,0 +1,28 @@
+# Run by CPack after it has made the packages (CPACK_POST_BUILD_SCRIPTS): for
+# the installer, the winget manifest set beside it, in <release>-winget/,
+# with the installer's SHA-256.
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  get_filename_component(installer ${package} NAME)
+  if(NOT installer STREQUAL "${CPACK_R412_SETUP_NAME}.exe")
+    continue()
+  endif()
+  file(SHA256 ${package} SHA256)
+  string(TOUPPER ${SHA256} SHA256)
+  set(VERSION ${CPACK_PACKAGE_VERSION})
+  set(PUBLISHER ${CPACK_PACKAGE_VENDOR})
+  set(INSTALLER ${installer})
+  if(CPACK_R412_BITS EQUAL 64)
+    set(ARCHITECTURE x64)
+    set(INSTALL_LOCATION "%ProgramFiles%")
+  else()
+    # A 32-bit program's Program Files on 64-bit Windows.
+    set(ARCHITECTURE x86)
+    set(INSTALL_LOCATION "%ProgramFiles(x86)%")
+  endif()
+  set(folder ${CPACK_PACKAGE_DIRECTORY}/${CPACK_R412_RELEASE_NAME}-winget)
+  file(REMOVE_RECURSE ${folder})
+  foreach(manifest R412.PWMControl R412.PWMControl.installer R412.PWMControl.locale.en-US)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/winget/${manifest}.yaml.in ${folder}/${manifest}.yaml @ONLY)
+  endforeach()
+  message(STATUS "winget manifests: ${folder} generated.")
+endforeach()
