@@ -96,7 +96,7 @@ bool SetDisplayVersion(const char* version) {
   return set;
 }
 
-HWND Panel() { return FindWindowA("#32770", e2e::kPanelTitle); }
+HWND Panel() { return FindWindowA(R412_PANEL_CLASS, e2e::kPanelTitle); }
 
 // The earlier version's logon task, in the Task Scheduler's root folder: the
 // uninstaller removes it with the program's own folder of tasks. (Wine's
