@@ -162,6 +162,36 @@ HWND FindWindowOf(const Program& program, const char* className, const char* tit
   return query.found;
 }
 
+HWND Control(const Program& program, int id) { return GetDlgItem(program.panel, id); }
+
+HWND About(const Program& program) { return FindWindowOf(program, nullptr, kAboutTitle, false); }
+
+HWND VisiblePopupMenu(const Program& program) { return FindWindowOf(program, kPopupMenuClass, nullptr, true); }
+
+// A message box is a dialog, of the system's dialog class.
+HWND MessageBoxOf(const Program& program) {
+  for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, "#32770", nullptr)) != nullptr;) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(w, &processId);
+    if (processId == program.process.dwProcessId && w != program.panel && w != About(program)) return w;
+  }
+  return nullptr;
+}
+
+bool NeedPanel(const Program& program, std::string& error) {
+  if (program.panel && IsWindow(program.panel)) return true;
+  error = "the control panel is not there";
+  return false;
+}
+
+bool NeedControl(const Program& program, int id, HWND& control, std::string& error) {
+  if (!NeedPanel(program, error)) return false;
+  control = Control(program, id);
+  if (control) return true;
+  error = "no control " + std::to_string(id);
+  return false;
+}
+
 // Twice: a handler may post a follow-up (the close box posts the minimise
 // command), which queues behind the first barrier.
 bool Settle(const Program& program) { return PassBarrier(program) && PassBarrier(program); }
