@@ -283,6 +283,11 @@ bool RunConsole(const std::string& exe, const std::vector<std::string>& argument
                 ConsoleRun& run, std::string& error) {
   std::string commandLine = "\"" + exe + "\"";
   for (const std::string& argument : arguments) commandLine += " \"" + argument + "\"";
+  return RunConsoleLine(commandLine, folder, nullptr, run, error);
+}
+
+bool RunConsoleLine(const std::string& commandLine, const std::string& folder, const wchar_t* environment,
+                    ConsoleRun& run, std::string& error) {
   std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
   mutableLine.push_back('\0');
   HANDLE out = InheritableFile(folder + "\\console-out.txt");
@@ -302,9 +307,9 @@ bool RunConsole(const std::string& exe, const std::vector<std::string>& argument
   PROCESS_INFORMATION process{};
   const DWORD start = GetTickCount();
   bool ended = false;
-  if (!CreateProcessA(exe.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    error = "cannot start " + exe + " (error " + std::to_string(GetLastError()) + ")";
+  if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, environment ? CREATE_UNICODE_ENVIRONMENT : 0,
+                      const_cast<wchar_t*>(environment), nullptr, &startup, &process)) {
+    error = "cannot run " + commandLine + " (error " + std::to_string(GetLastError()) + ")";
   } else {
     ended = WaitForSingleObject(process.hProcess, kDeadlineMs) == WAIT_OBJECT_0;
     run.milliseconds = GetTickCount() - start;
@@ -313,7 +318,7 @@ bool RunConsole(const std::string& exe, const std::vector<std::string>& argument
     } else {
       TerminateProcess(process.hProcess, 1);
       WaitForSingleObject(process.hProcess, kDeadlineMs);
-      error = exe + " did not end";
+      error = commandLine + " did not end";
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

@@ -102,5 +102,9 @@ struct ConsoleRun {
 // time.
 bool RunConsole(const std::string& exe, const std::vector<std::string>& arguments, const std::string& folder,
                 ConsoleRun& run, std::string& error);
+// The same for a whole command line, in the environment `environment` (a
+// block of UTF-16 strings) when one is given, else in this process's.
+bool RunConsoleLine(const std::string& commandLine, const std::string& folder, const wchar_t* environment,
+                    ConsoleRun& run, std::string& error);
 
 }  // namespace e2e
