@@ -35,8 +35,10 @@ struct Model {
   bool PanelInFront() const { return running && shown && !aboutOpen; }
   bool InTray() const { return running && !shown; }
 
-  // A device call: in the tray, it changes the icon, which a refusal takes.
-  // With no taskbar the shell refuses nothing: the refusal waits.
+  // A device call: in the tray, it may change the icon, which a refusal
+  // takes. The suite refuses an icon change only while the panel is shown
+  // (RefuseNextIcon), and moving into the tray takes the refusal, so none is
+  // left here once the panel is in the tray.
   void DeviceCall() {
     if (InTray() && shellUp) nextIconRefused = false;
   }

@@ -73,8 +73,13 @@ struct RefuseNextWrite : Command {
   void show(std::ostream& out) const override { out << "the registry refuses the next value written"; }
 };
 
+// Only while the panel is shown: in the tray, the next call to the shell
+// comes with the next change of what the tray shows, and a device call that
+// repeats the state (a resume, a set of the same values) changes nothing
+// there, which the model cannot tell. Shown, the next call is the move into
+// the tray, or Explorer's new taskbar.
 struct RefuseNextIcon : Command {
-  void checkPreconditions(const Model& model) const override { RC_PRE(model.running); }
+  void checkPreconditions(const Model& model) const override { RC_PRE(model.running && !model.InTray()); }
   void run(const Model&, Session& session) const override { session.RefuseNextIcon(); }
   void apply(Model& model) const override { model.nextIconRefused = true; }
   void show(std::ostream& out) const override { out << "the shell refuses the next icon change"; }
