@@ -517,7 +517,7 @@ TEST_F(ControlRequestTest, NoProgramRunningIsExitCode1) {
 // Another program that made the program's pipe name first, served by this
 // test as a process of its own: it takes each client, reads its request and
 // answers with `reply` (nothing when empty), then waits for the client to go,
-// until the test tells it to stop.
+// until the test tells it to stop (or ends then, when the row says so).
 // A copy of the program of older days has no pipe, only its panel.
 struct StandInRow {
   const char* name;
@@ -527,6 +527,8 @@ struct StandInRow {
   int exitCode;
   const char* err;
   DWORD spentAtLeast;  // simulated milliseconds pwmctl waited
+  std::vector<std::string> arguments = {"status"};
+  bool endsAfterTheReply = false;  // its process ends once the client has gone
 };
 void PrintTo(const StandInRow& row, std::ostream* out) { *out << row.name; }
 
@@ -554,6 +556,7 @@ const char kOtherVersion[] =
 const char kUnreachable[] =
     "pwmctl: R412 PWM Control runs, but takes no requests from you: it runs as another account (started with that "
     "account's password), or it is an older version than pwmctl " R412_RELEASE_VERSION ".\n";
+const char kNotEnded[] = "pwmctl: R412 PWM Control did not end within 5 s.\n";
 const char kRefused[] =
     "pwmctl: R412 PWM Control refused the request. Is it version " R412_RELEASE_VERSION ", as pwmctl is?\n";
 
@@ -565,6 +568,9 @@ const StandInRow kStandIns[] = {
     {"another session's pipe", AnotherSession(), ReplyBytes(control::kDone), false, 4, kNotTheProgram, 0},
     {"a newer version", Desktop(), ReplyBytes(control::kVersionUnknown), false, 4, kOtherVersion, 0},
     {"an older version, with no pipe", Desktop(), {}, true, 4, kUnreachable, 0},
+    // pwmctl waits for the end of the process that took its exit.
+    {"takes the exit and ends", Desktop(), ReplyBytes(control::kDone), false, 0, "", 0, {"exit"}, true},
+    {"takes the exit and does not end", Desktop(), ReplyBytes(control::kDone), false, 3, kNotEnded, 5000, {"exit"}},
 };
 
 // The stand-in's pipe is owned by its user, for the user of this session:
@@ -592,6 +598,7 @@ DWORD StandInMain(const StandInRow& row, const bool& stop) {
     // Until the client goes.
     while (ReadFile(pipe, request, sizeof request, &bytes, nullptr)) {
     }
+    if (row.endsAfterTheReply) break;
     DisconnectNamedPipe(pipe);
   }
   CloseHandle(pipe);
@@ -616,7 +623,8 @@ HWND OlderPanel(DWORD process) {
 using StandInTest = ControlRequestTableTest<StandInRow>;
 
 // pwmctl asks only the program of its own user and session, tells another
-// version apart from a missing program, and gives up after five seconds.
+// version apart from a missing program, gives up after five seconds, and
+// after an exit waits for the end of the process that took it.
 TEST_P(StandInTest, PipeThatIsNotTheProgramsEndsTheRun) {
   const StandInRow& row = GetParam();
   DWORD process = winsim::NewProcess();
@@ -631,7 +639,7 @@ TEST_P(StandInTest, PipeThatIsNotTheProgramsEndsTheRun) {
     standIn = winsim::StartProcess(process, [&row, &stop] { return StandInMain(row, stop); });
   }
   const DWORD start = GetTickCount();
-  PwmctlRun run = Pwmctl({"status"});
+  PwmctlRun run = PwmctlToTheEnd(row.arguments);
   EXPECT_EQ(run.exitCode, row.exitCode);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, row.err);

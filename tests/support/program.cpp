@@ -126,14 +126,14 @@ struct PwmctlProcess::State {
 
 // pwmctl's kind runs without administrator rights, whatever the test's own
 // process has.
-PwmctlProcess::PwmctlProcess(const std::vector<std::string>& arguments, const Client& client)
+PwmctlProcess::PwmctlProcess(const std::vector<std::string>& arguments, const Client& client, bool toTheEnd)
     : state_(std::make_shared<State>()) {
   process_ = NewClientProcess(client);
   std::shared_ptr<State> state = state_;
-  thread_ = winsim::StartProcess(process_, [arguments, state] {
+  thread_ = winsim::StartProcess(process_, [arguments, state, toTheEnd] {
     pwmctl::Invocation invocation;
     pwmctl::Outcome outcome;
-    pwmctl::Ending ending = pwmctl::Run(arguments, invocation, outcome);
+    pwmctl::Ending ending = toTheEnd ? pwmctl::RunToTheEnd(arguments) : pwmctl::Run(arguments, invocation, outcome);
     state->run = {ending.exitCode, ending.out, ending.err};
     state->ended = true;
     return static_cast<DWORD>(ending.exitCode);
@@ -157,6 +157,10 @@ PwmctlRun PwmctlProcess::Wait() {
 }
 
 PwmctlRun Pwmctl(const std::vector<std::string>& arguments) { return PwmctlProcess(arguments).Wait(); }
+
+PwmctlRun PwmctlToTheEnd(const std::vector<std::string>& arguments) {
+  return PwmctlProcess(arguments, {}, true).Wait();
+}
 
 std::string ProgramPipeName() {
   winsim::ProcessIdentity program = winsim::IdentityOf(1);

@@ -92,7 +92,7 @@ struct PwmctlRun {
 // is waited for when the object goes.
 class PwmctlProcess {
  public:
-  explicit PwmctlProcess(const std::vector<std::string>& arguments, const Client& client = {});
+  explicit PwmctlProcess(const std::vector<std::string>& arguments, const Client& client = {}, bool toTheEnd = false);
   ~PwmctlProcess();
   PwmctlProcess(const PwmctlProcess&) = delete;
   PwmctlProcess& operator=(const PwmctlProcess&) = delete;
@@ -108,6 +108,9 @@ class PwmctlProcess {
 };
 // pwmctl run to its end, inside a step (or a look).
 PwmctlRun Pwmctl(const std::vector<std::string>& arguments);
+// The same as pwmctl.exe runs, with the wait for the end of the program that
+// took an exit: for a stand-in of the program, which can end meanwhile.
+PwmctlRun PwmctlToTheEnd(const std::vector<std::string>& arguments);
 
 // A program other than pwmctl that opens the program's pipe by its name,
 // writes `bytes` as one message and reads what comes back, as a process of
