@@ -2,10 +2,7 @@
 
 #include <sddl.h>
 
-#include <control_pipe.h>
-
 #include <cstdint>
-#include <optional>
 #include <utility>
 
 #include "task_service.h"
@@ -13,6 +10,30 @@
 namespace e2e {
 
 namespace {
+
+// The account the driver runs as (its SID; the program runs as it too) and
+// its Windows session, read from its token; the user is empty when the token
+// cannot be read.
+struct Account {
+  std::string user;
+  DWORD session = 0;
+};
+Account DriversAccount() {
+  HANDLE token = nullptr;
+  BYTE buffer[256];
+  DWORD size = 0;
+  char* text = nullptr;
+  Account account;
+  if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) &&
+      GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
+      GetTokenInformation(token, TokenSessionId, &account.session, sizeof account.session, &size) &&
+      ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) {
+    account.user = text;
+    LocalFree(text);
+  }
+  if (token) CloseHandle(token);
+  return account;
+}
 
 // Shows a printed text on one line of a report.
 std::string Quoted(const std::string& text) {
@@ -91,14 +112,14 @@ LRESULT CALLBACK CountOldReplies(HWND window, UINT message, WPARAM wParam, LPARA
 
 Action PwmctlMeetsAProgramThatNeverAnswers() {
   return {[](Run& run, std::string& error) {
-    std::optional<control::Identity> me = control::IdentityOf(GetCurrentProcess());
-    if (!me) {
+    const Account me = DriversAccount();
+    if (me.user.empty()) {
       error = "the driver's own token could not be read";
       return false;
     }
     // Owned by the administrators, as the program's pipe is: pwmctl talks to
     // no pipe of another owner.
-    const std::string descriptor = "O:BAD:P(A;;GRGW;;;" + me->user + ")";
+    const std::string descriptor = "O:BAD:P(A;;GRGW;;;" + me.user + ")";
     SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, FALSE};
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(descriptor.c_str(), SDDL_REVISION_1,
                                                               &attributes.lpSecurityDescriptor, nullptr)) {
@@ -106,9 +127,11 @@ Action PwmctlMeetsAProgramThatNeverAnswers() {
       return false;
     }
     StuckProgram stuck;
-    stuck.pipe = CreateNamedPipeA(control::PipeName(*me).c_str(),
-                                  PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
-                                  PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 64, 64, 0, &attributes);
+    // The program's name for the pipe of this account and session.
+    const std::string name = "\\\\.\\pipe\\R412_PWM_Control.session-" + std::to_string(me.session) + "." + me.user;
+    stuck.pipe =
+        CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
+                         PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 64, 64, 0, &attributes);
     LocalFree(attributes.lpSecurityDescriptor);
     if (stuck.pipe == INVALID_HANDLE_VALUE) {
       error = "the stand-in's pipe could not be made: error " + std::to_string(GetLastError());
@@ -197,23 +220,6 @@ std::vector<std::string> TaskFolders() {
   return {std::string(windows) + "\\sysnative\\tasks\\", std::string(windows) + "\\system32\\tasks\\"};
 }
 
-// The user the driver runs as, the program's user too, by its identifier.
-std::string DriversUser() {
-  HANDLE token = nullptr;
-  BYTE buffer[256];
-  DWORD size = 0;
-  char* text = nullptr;
-  std::string user;
-  if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) &&
-      GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
-      ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) {
-    user = text;
-    LocalFree(text);
-  }
-  if (token) CloseHandle(token);
-  return user;
-}
-
 }  // namespace
 
 bool RegisterTask(const std::string& name, const std::string& definition, const std::string& folder,
@@ -274,7 +280,7 @@ Action TaskRegistered(const std::string& name, const std::string& definition) {
     GetFullPathNameA(run.options.exe.c_str(), MAX_PATH, program, nullptr);
     std::string xml = definition;
     for (const auto& [placeholder, value] :
-         std::vector<std::pair<std::string, std::string>>{{"<user>", DriversUser()}, {"<program>", program}}) {
+         std::vector<std::pair<std::string, std::string>>{{"<user>", DriversAccount().user}, {"<program>", program}}) {
       for (size_t at; (at = xml.find(placeholder)) != std::string::npos;) xml.replace(at, placeholder.size(), value);
     }
     return RegisterTask(name, xml, run.options.workFolder, error);
