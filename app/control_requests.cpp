@@ -158,10 +158,9 @@ LRESULT C_PWM_SampleDlg::OnControlRequest(WPARAM, LPARAM) {
 // over; none is answered now.
 std::optional<control::Answer> C_PWM_SampleDlg::AnswerInsideAHandler(const Request& request, control::Reply& reply) {
   const Command command = static_cast<Command>(request.command);
-  bool boxOpen = !IsWindowEnabled();
   bool reads = command == Command::Status || command == Command::ProfileList;
-  if (reads || (boxOpen && command == Command::Show)) return TakeRequest(request, reply);
-  if (boxOpen) return control::kBusy;
+  if (reads || (BoxIsOpen() && command == Command::Show)) return TakeRequest(request, reply);
+  if (BoxIsOpen()) return control::kBusy;
   ::EndMenu();
   AfxPostBetweenHandlers(m_hWnd, WM_CONTROLREQUEST);
   return std::nullopt;

@@ -76,7 +76,7 @@ void C_PWM_SampleDlg::OnTrayExit() {
 }
 
 bool C_PWM_SampleDlg::BringOpenBoxToFront() {
-  if (IsWindowEnabled()) return false;
+  if (!BoxIsOpen()) return false;
   HWND box = ::GetLastActivePopup(m_hWnd);
   if (box != m_hWnd && ::IsWindowVisible(box)) ::SetForegroundWindow(box);
   return true;

@@ -525,4 +525,17 @@ Ending Run(const std::vector<std::string>& arguments, Invocation& invocation, Ou
   return EndingOf(invocation, outcome);
 }
 
+Ending RunToTheEnd(const std::vector<std::string>& arguments) {
+  const DWORD start = GetTickCount();
+  Invocation invocation;
+  Outcome outcome;
+  Ending ending = Run(arguments, invocation, outcome);
+  if (invocation.kind != Invocation::Kind::Request ||
+      static_cast<Command>(invocation.request.command) != Command::Exit || outcome.result != Outcome::Result::Done) {
+    return ending;
+  }
+  WaitForEnd(outcome, start + kDeadlineMilliseconds);
+  return EndingOf(invocation, outcome);
+}
+
 }  // namespace pwmctl

@@ -54,5 +54,9 @@ Ending EndingOf(const Invocation& invocation, const Outcome& outcome);
 // run ends. `invocation` and `outcome` receive what it parsed and what the
 // program answered (`outcome` is left alone when nothing was asked).
 Ending Run(const std::vector<std::string>& arguments, Invocation& invocation, Outcome& outcome);
+// A whole run as pwmctl.exe makes it: after an exit the program took, it
+// waits for the program's end within the same deadline, so that a start
+// right after it finds no copy running.
+Ending RunToTheEnd(const std::vector<std::string>& arguments);
 
 }  // namespace pwmctl

@@ -18,7 +18,6 @@ class CMenu {
   static CMenu* FromHandle(HMENU hMenu);
 
   HMENU GetSafeHmenu() const { return m_hMenu; }
-  // Loads a menu resource of the program.
   BOOL LoadMenu(UINT nIDResource);
   BOOL Attach(HMENU hMenu);
   HMENU Detach();

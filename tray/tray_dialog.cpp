@@ -59,7 +59,7 @@ void CTrayDialog::ModifyTrayIcon(HICON icon, const char* tip) {
   if (!m_bInTray || TrayShowsRecord()) return;
   // A box over the window (the About box, a message) runs its own loop, and
   // a message box's does not say when it waits: the shell follows at once.
-  if (!IsWindowEnabled()) {
+  if (BoxIsOpen()) {
     UpdateTrayIcon();
     return;
   }
@@ -107,6 +107,8 @@ void CTrayDialog::OnEnterIdle(UINT nWhy, CWnd* pWho) {
   CDialog::OnEnterIdle(nWhy, pWho);
   if (m_bTrayPending) UpdateTrayIcon();
 }
+
+bool CTrayDialog::BoxIsOpen() const { return !IsWindowEnabled(); }
 
 void CTrayDialog::OnEnable(BOOL bEnable) {
   CDialog::OnEnable(bEnable);
@@ -179,7 +181,7 @@ void CTrayDialog::EnterTray() {
 // and whenever a new taskbar announces itself. A retry still in its minute
 // keeps it.
 void CTrayDialog::RetryTray() {
-  if (m_bTrayRetry && static_cast<LONG>(::GetTickCount() - m_dwTrayRetryUntil) < 0) return;
+  if (m_bTrayRetry && !TrayRetryMinuteOver()) return;
   m_bTrayRetry = TRUE;
   m_dwTrayRetryUntil = ::GetTickCount() + kTrayRetryForMilliseconds;
   SetTimer(m_hWnd, kTrayRetryTimer, kTrayRetryMilliseconds, nullptr);
@@ -205,8 +207,12 @@ void CTrayDialog::OnTimer(UINT_PTR nIDEvent) {
     EnterTray();
     return;
   }
-  if (static_cast<LONG>(::GetTickCount() - m_dwTrayRetryUntil) >= 0) KillTimer(m_hWnd, kTrayRetryTimer);
+  if (TrayRetryMinuteOver()) KillTimer(m_hWnd, kTrayRetryTimer);
 }
+
+// The tick count wraps after 49.7 days: the signed difference stays right
+// across the wrap.
+bool CTrayDialog::TrayRetryMinuteOver() const { return static_cast<LONG>(::GetTickCount() - m_dwTrayRetryUntil) >= 0; }
 
 // An icon that is gone (its taskbar went) needs no removing; one the shell
 // refuses to remove stays, and so does the window, as after a double-click.

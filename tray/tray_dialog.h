@@ -14,7 +14,11 @@
 #include <dialog.h>
 #include <menu.h>
 
-// The shell's callback message for the tray icon.
+// The shell's callback message for the tray icon. Its number is also
+// DM_SETDEFID's, the dialog message that sets the default push button. That
+// is safe here: nothing in the program sends DM_SETDEFID, and one sent from
+// outside would reach OnTrayNotify, which acts only on a mouse message for
+// the icon's id; the default button stays as it was.
 constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
 // The one icon a tray dialog shows.
 constexpr UINT kTrayIconId = 1;
@@ -67,6 +71,10 @@ class CTrayDialog : public CDialog {
   NOTIFYICONDATAA m_nid;
   CMenu m_trayMenu;
 
+  // A box of the program (the About box, a message) is open over the
+  // window: each disables the window while it is open.
+  bool BoxIsOpen() const;
+
   int OnCreate(LPCREATESTRUCTA lpCreateStruct);
   void OnDestroy();
   void OnSysCommand(UINT nID, LPARAM lParam);
@@ -87,6 +95,7 @@ class CTrayDialog : public CDialog {
   void EnterTray();
   void RetryTray();
   void StopRetryingTray();
+  bool TrayRetryMinuteOver() const;
 
   BOOL m_bTrayRetry = FALSE;     // a refused move into the tray is tried again
   DWORD m_dwTrayRetryUntil = 0;  // the timer's minute ends (GetTickCount)

@@ -133,7 +133,8 @@ struct SetRow {
   std::vector<std::string> arguments;
   std::vector<Entry> expected;  // one call, one save
   PanelSnapshot panel;
-  const char* marks;  // the tray menu's duty items afterwards
+  const char* marks;             // the tray menu's duty items afterwards
+  std::vector<Entry> markCalls;  // the calls that mark them (none for a duty that is no preset)
   const char* out;
 };
 void PrintTo(const SetRow& row, std::ostream* out) { *out << row.name; }
@@ -147,61 +148,70 @@ const SetRow kSets[] = {
      {Call(3, 1, 200, 37), Save(3, 7, 200, 37)},
      {3, 7, "200", false, 37, "37%", kNoPreset, true, 9},
      "-----",
+     {},
      "Port 3, 200 Hz, 37%, on\n"},
     {"preset frequency",
      {"set", "--freq", "1000"},
      {Call(14, 1, 1000, 37), Save(6, 5, 1000, 37)},
      {6, 5, "1000", false, 37, "37%", kNoPreset, true, 9},
      "-----",
+     {},
      "Port 14, 1000 Hz, 37%, on\n"},
     {"other frequency",
      {"set", "--freq=1234"},
      {Call(14, 1, 1234, 37), Save(6, 0, 1234, 37)},
      {6, 0, "1234", true, 37, "37%", kNoPreset, true, 9},
      "-----",
+     {},
      "Port 14, 1234 Hz, 37%, on\n"},
     {"frequency 0",
      {"set", "--freq", "0"},
      {Call(14, 1, 0, 37), Save(6, 0, 0, 37)},
      {6, 0, "0", true, 37, "37%", kNoPreset, true, 9},
      "-----",
+     {},
      "Port 14, 0 Hz, 37%, on\n"},
     {"highest frequency",
      {"set", "--freq", "99999"},
      {Call(14, 1, 99999, 37), Save(6, 0, 99999, 37)},
      {6, 0, "99999", true, 37, "37%", kNoPreset, true, 9},
      "-----",
+     {},
      "Port 14, 99999 Hz, 37%, on\n"},
     {"preset duty",
      {"set", "--duty", "75"},
      {Call(14, 1, 200, 75), Save(6, 7, 200, 75)},
      {6, 7, "200", false, 75, "75%", 3, true, 9},
-     "ooox"
-     "o",
+     "oooxo",
+     MenuMarks(3),
      "Port 14, 200 Hz, 75%, on\n"},
     {"other duty",
      {"set", "--duty", "42"},
      {Call(14, 1, 200, 42), Save(6, 7, 200, 42)},
      {6, 7, "200", false, 42, "42%", kNoPreset, true, 9},
      "-----",
+     {},
      "Port 14, 200 Hz, 42%, on\n"},
     {"duty 0",
      {"set", "--duty", "0"},
      {Call(14, 1, 200, 0), Save(6, 7, 200, 0)},
      {6, 7, "200", false, 0, "0%", 0, true, 9},
      "xoooo",
+     MenuMarks(0),
      "Port 14, 200 Hz, 0%, on\n"},
     {"off",
      {"set", "--off"},
      {Call(14, 0, 200, 37), Save(6, 7, 200, 37)},
      {6, 7, "200", false, 37, "37%", kNoPreset, false, 0},
      "-----",
+     {},
      "Port 14, 200 Hz, 37%, off\n"},
     {"on while on",
      {"set", "--on", "--json"},
      {Call(14, 1, 200, 37), Save(6, 7, 200, 37)},
      {6, 7, "200", false, 37, "37%", kNoPreset, true, 9},
      "-----",
+     {},
      "{\"port\":14,\"frequency\":200,\"duty\":37,\"enabled\":true}\n"},
     // A new port must not first get the old duty: one call carries it all.
     {"all at once",
@@ -209,12 +219,14 @@ const SetRow kSets[] = {
      {Call(15, 0, 5000, 100), Save(7, 3, 5000, 100)},
      {7, 3, "5000", false, 100, "100%", 4, false, 0},
      "oooox",
+     MenuMarks(4),
      "Port 15, 5000 Hz, 100%, off\n"},
     {"all at once, other values",
      {"set", "--duty=9", "--on", "--freq=7", "--port=0"},
      {Call(0, 1, 7, 9), Save(0, 0, 7, 9)},
      {0, 0, "7", true, 9, "9%", kNoPreset, true, 9},
      "-----",
+     {},
      "Port 0, 7 Hz, 9%, on\n"},
 };
 
@@ -239,12 +251,8 @@ TEST_P(SetTest, SetIsOneCallAndOneSave) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, row.out);
     EXPECT_EQ(run.err, "");
-    // Nothing was shown, hidden, added to or taken from the tray; the marks
-    // are those of the duty, when it is a preset.
-    std::vector<Entry> marks;
-    int preset = row.panel.slider % 25 == 0 && std::string(row.marks) != "-----" ? row.panel.slider / 25 : -1;
-    if (preset >= 0) marks = MenuMarks(preset);
-    EXPECT_SEQUENCE(marks, ShownHiddenOrMarked());
+    // Nothing was shown, hidden, added to or taken from the tray.
+    EXPECT_SEQUENCE(row.markCalls, ShownHiddenOrMarked());
   });
   steps.push_back([&] {
     EXPECT_EQ(ReadPanel(), row.panel);
@@ -390,6 +398,7 @@ struct ExitRow {
   const char* name;
   std::vector<Step> before;
   void (*openMenu)();  // pwmctl runs while this menu is open; none: without a menu
+  std::vector<Entry> menuClosed;
 };
 void PrintTo(const ExitRow& row, std::ostream* out) { *out << row.name; }
 
@@ -403,11 +412,13 @@ void RunExit() {
 void OpenTrayMenu() { user::RightClickTrayIcon(); }
 void OpenSystemMenu() { user::OpenSystemMenu(Panel()); }
 
+const Entry kClosedWithoutAChoice{Kind::Menu, "popup menu closed", {}, "0"};
+
 const ExitRow kExits[] = {
-    {"hidden", {}, nullptr},
-    {"shown", {ShowPanel}, nullptr},
-    {"tray menu open", {}, OpenTrayMenu},
-    {"system menu open", {ShowPanel}, OpenSystemMenu},
+    {"hidden", {}, nullptr, {}},
+    {"shown", {ShowPanel}, nullptr, {}},
+    {"tray menu open", {}, OpenTrayMenu, {kClosedWithoutAChoice}},
+    {"system menu open", {ShowPanel}, OpenSystemMenu, {kClosedWithoutAChoice}},
 };
 
 using ExitTest = ControlRequestTableTest<ExitRow>;
@@ -437,12 +448,7 @@ TEST_P(ExitTest, ExitEndsTheProgramWithoutCallOrSave) {
   EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
   EXPECT_EQ(Panel(), nullptr);
   EXPECT_TRUE(winsim::TrayIcons().empty());
-  // The menu closed without a choice.
-  for (const Entry& entry : winsim::GetJournal().Only({Kind::Menu})) {
-    if (entry.call == "popup menu closed") {
-      EXPECT_EQ(entry.result, "0");
-    }
-  }
+  EXPECT_SEQUENCE(row.menuClosed, PopupMenusClosed());
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ExitTest, ::testing::ValuesIn(kExits), RowName<ExitRow>);
@@ -511,7 +517,7 @@ TEST_F(ControlRequestTest, NoProgramRunningIsExitCode1) {
 // Another program that made the program's pipe name first, served by this
 // test as a process of its own: it takes each client, reads its request and
 // answers with `reply` (nothing when empty), then waits for the client to go,
-// until the test tells it to stop.
+// until the test tells it to stop (or ends then, when the row says so).
 // A copy of the program of older days has no pipe, only its panel.
 struct StandInRow {
   const char* name;
@@ -522,6 +528,7 @@ struct StandInRow {
   const char* err;
   DWORD spentAtLeast;  // simulated milliseconds pwmctl waited
   std::vector<std::string> arguments = {"status"};
+  bool endsAfterTheReply = false;  // its process ends once the client has gone
 };
 void PrintTo(const StandInRow& row, std::ostream* out) { *out << row.name; }
 
@@ -553,6 +560,7 @@ const char kOtherVersion[] =
 const char kUnreachable[] =
     "pwmctl: R412 PWM Control runs, but takes no requests from you: it runs as another account (started with that "
     "account's password), or it is an older version than pwmctl " R412_RELEASE_VERSION ".\n";
+const char kNotEnded[] = "pwmctl: R412 PWM Control did not end within 5 s.\n";
 const char kRefused[] =
     "pwmctl: R412 PWM Control refused the request. Is it version " R412_RELEASE_VERSION ", as pwmctl is?\n";
 
@@ -581,6 +589,9 @@ const StandInRow kStandIns[] = {
      0,
      {"profile", "apply", "full"}},
     {"an older version, with no pipe", Desktop(), {}, true, 4, kUnreachable, 0},
+    // pwmctl waits for the end of the process that took its exit.
+    {"takes the exit and ends", Desktop(), ReplyBytes(control::kDone), false, 0, "", 0, {"exit"}, true},
+    {"takes the exit and does not end", Desktop(), ReplyBytes(control::kDone), false, 3, kNotEnded, 5000, {"exit"}},
 };
 
 // The stand-in's pipe is owned by its user, for the user of this session:
@@ -608,6 +619,7 @@ DWORD StandInMain(const StandInRow& row, const bool& stop) {
     // Until the client goes.
     while (ReadFile(pipe, request, sizeof request, &bytes, nullptr)) {
     }
+    if (row.endsAfterTheReply) break;
     DisconnectNamedPipe(pipe);
   }
   CloseHandle(pipe);
@@ -632,7 +644,8 @@ HWND OlderPanel(DWORD process) {
 using StandInTest = ControlRequestTableTest<StandInRow>;
 
 // pwmctl asks only the program of its own user and session, tells another
-// version apart from a missing program, and gives up after five seconds.
+// version apart from a missing program, gives up after five seconds, and
+// after an exit waits for the end of the process that took it.
 TEST_P(StandInTest, PipeThatIsNotTheProgramsEndsTheRun) {
   const StandInRow& row = GetParam();
   DWORD process = winsim::NewProcess();
@@ -647,7 +660,7 @@ TEST_P(StandInTest, PipeThatIsNotTheProgramsEndsTheRun) {
     standIn = winsim::StartProcess(process, [&row, &stop] { return StandInMain(row, stop); });
   }
   const DWORD start = GetTickCount();
-  PwmctlRun run = Pwmctl(row.arguments);
+  PwmctlRun run = PwmctlToTheEnd(row.arguments);
   EXPECT_EQ(run.exitCode, row.exitCode);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, row.err);

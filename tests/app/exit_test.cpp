@@ -3,6 +3,7 @@
 // open over the panel, the box comes to the front and the program goes on.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "program.h"
@@ -25,32 +26,44 @@ class ExitTest : public ProgramTest {
   }
 };
 
-TEST_F(ExitTest, ExitWhileHiddenEndsTheProgramAndTakesTheIcon) {
-  RunWithSteps(RunProgram, {ClearJournal, ChooseExit}, Ending::ByItself);
+// Exit while hidden ends the program and takes the icon; a shell that
+// refuses the first removal, with the icon still there, is asked again: no
+// icon of an ended program stays in the tray.
+struct IconRow {
+  const char* name;
+  bool shellRefusesOnce;
+  std::vector<Entry> windowsAndShell;
+};
+void PrintTo(const IconRow& row, std::ostream* out) { *out << row.name; }
+
+const IconRow kIconRows[] = {
+    {"the shell takes the icon",
+     false,
+     {PanelWindow("brought to the foreground"), PanelWindow("destroyed"), TrayCall("NIM_DELETE", true)}},
+    {"the shell refuses once",
+     true,
+     {PanelWindow("brought to the foreground"), PanelWindow("destroyed"), TrayCall("NIM_DELETE", false),
+      TrayCall("NIM_MODIFY", true), TrayCall("NIM_DELETE", true)}},
+};
+
+class ExitIconTest : public ExitTest, public ::testing::WithParamInterface<IconRow> {};
+
+TEST_P(ExitIconTest, ExitWhileHiddenEndsTheProgramAndTakesTheIcon) {
+  const IconRow& row = GetParam();
+  RunWithSteps(RunProgram,
+               {ClearJournal,
+                [&] {
+                  if (row.shellRefusesOnce) winsim::FailNextShellNotifyIcon();
+                  ChooseExit();
+                }},
+               Ending::ByItself);
   EXPECT_FALSE(IsWindow(Panel()));
-  EXPECT_SEQUENCE((std::vector<Entry>{PanelWindow("brought to the foreground"), PanelWindow("destroyed"),
-                                      TrayCall("NIM_DELETE", true)}),
-                  WindowsAndShell());
+  EXPECT_SEQUENCE(row.windowsAndShell, WindowsAndShell());
   EXPECT_SEQUENCE(std::vector<Entry>{}, DeviceAndSettings());
   EXPECT_TRUE(winsim::TrayIcons().empty());
 }
 
-// A shell that refuses the first removal, with the icon still there, is
-// asked again: no icon of an ended program stays in the tray.
-TEST_F(ExitTest, ExitTakesTheIconAlsoWhenTheShellRefusesOnce) {
-  RunWithSteps(RunProgram,
-               {ClearJournal,
-                [] {
-                  winsim::FailNextShellNotifyIcon();
-                  ChooseExit();
-                }},
-               Ending::ByItself);
-  EXPECT_SEQUENCE(
-      (std::vector<Entry>{PanelWindow("brought to the foreground"), PanelWindow("destroyed"),
-                          TrayCall("NIM_DELETE", false), TrayCall("NIM_MODIFY", true), TrayCall("NIM_DELETE", true)}),
-      WindowsAndShell());
-  EXPECT_TRUE(winsim::TrayIcons().empty());
-}
+INSTANTIATE_TEST_SUITE_P(Shells, ExitIconTest, ::testing::ValuesIn(kIconRows), RowName<IconRow>);
 
 // The menu was open when a second start of the program showed the panel;
 // "Exit" chosen then ends the shown panel as well.

@@ -111,11 +111,7 @@ TEST_F(RequestInsideHandlerTest, SetWhileTheTrayMenuIsOpenClosesItAndIsTaken) {
                   EXPECT_EQ(run.exitCode, 0);
                   EXPECT_EQ(run.out, "Port 14, 200 Hz, 42%, on\n");
                 }});
-  std::vector<Entry> menu;
-  for (const Entry& entry : winsim::GetJournal().Only({winsim::Kind::Menu})) {
-    if (entry.call == "popup menu closed") menu.push_back(entry);
-  }
-  EXPECT_SEQUENCE((std::vector<Entry>{{winsim::Kind::Menu, "popup menu closed", {}, "0"}}), menu);
+  EXPECT_SEQUENCE((std::vector<Entry>{{winsim::Kind::Menu, "popup menu closed", {}, "0"}}), PopupMenusClosed());
   EXPECT_SEQUENCE((std::vector<Entry>{Call(14, 1, 200, 42), Save(6, 7, 200, 42)}), DeviceAndSettings());
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "program.h"
+#include "program_names.h"
 #include "resource.h"
 #include "winsim/environment.h"
 #include "winsim/user.h"
@@ -42,15 +43,14 @@ void PrintTo(const SecondStartRow& row, std::ostream* out) { *out << row.name; }
 const SecondStartRow kSecondStarts[] = {
     {"running copy in the tray",
      {},
-     {TrayCall("NIM_DELETE", true), Window("shown", "R412 PWM Control"),
-      Window("brought to the foreground", "R412 PWM Control")},
-     "R412 PWM Control"},
+     {TrayCall("NIM_DELETE", true), PanelWindow("shown"), PanelWindow("brought to the foreground")},
+     R412_PANEL_TITLE},
     {"running copy in the tray, its icon gone with Explorer",
      {[] { user::ShellStops(); }},
-     {TrayCall("NIM_DELETE", false), TrayCall("NIM_MODIFY", false), Window("shown", "R412 PWM Control"),
-      Window("brought to the foreground", "R412 PWM Control")},
-     "R412 PWM Control"},
-    {"running copy shown", {ShowPanel}, {Window("brought to the foreground", "R412 PWM Control")}, "R412 PWM Control"},
+     {TrayCall("NIM_DELETE", false), TrayCall("NIM_MODIFY", false), PanelWindow("shown"),
+      PanelWindow("brought to the foreground")},
+     R412_PANEL_TITLE},
+    {"running copy shown", {ShowPanel}, {PanelWindow("brought to the foreground")}, R412_PANEL_TITLE},
     {"running copy with the About box open",
      {ShowPanel, [] { user::ChooseSystemMenuItem(Panel(), IDM_ABOUTBOX); }},
      {Window("brought to the foreground", "About R412 PWM Control")},

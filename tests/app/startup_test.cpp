@@ -136,10 +136,10 @@ TEST_F(StartupOrderTest, PanelGoesIntoTheTrayAfterStartUp) {
     if (entries[i].kind == Kind::Shell && added == entries.size()) added = i;
   }
   EXPECT_LT(lastStartUpEntry, added);
-  EXPECT_SEQUENCE((std::vector<Entry>{{Kind::Window, "shown", {"R412 PWM Control"}, {}},
+  EXPECT_SEQUENCE((std::vector<Entry>{PanelWindow("shown"),
                                       {Kind::Shell, "Shell_NotifyIconA", {"NIM_ADD", "1"}, "1"},
-                                      {Kind::Window, "hidden", {"R412 PWM Control"}, {}},
-                                      {Kind::Window, "destroyed", {"R412 PWM Control"}, {}},
+                                      PanelWindow("hidden"),
+                                      PanelWindow("destroyed"),
                                       {Kind::Shell, "Shell_NotifyIconA", {"NIM_DELETE", "1"}, "1"}}),
                   winsim::GetJournal().Only({Kind::Window, Kind::Shell}));
 }

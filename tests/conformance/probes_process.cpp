@@ -1,6 +1,6 @@
 // Two processes of one session: a named object in the session namespace that
-// a second process finds, and one process letting another bring its window
-// to the front.
+// a second process finds, one process letting another bring its window to
+// the front, and one waiting for another's end.
 #include "platform.h"
 #include "probe.h"
 #include "probe_window.h"
@@ -10,6 +10,7 @@ namespace {
 constexpr char kObjectName[] = "Local\\R412 probe: one copy";
 constexpr char kFrontTitle[] = "R412 probe: the running copy";
 constexpr char kFrontMessage[] = "R412 probe: come to the front";
+constexpr char kGoName[] = "Local\\R412 probe: go";
 
 // What the helper "event" found, as its exit code.
 enum Found { kFresh = 0, kExisted = 1, kSignalled = 2, kNoHandle = 8 };
@@ -47,6 +48,15 @@ PROBE_HELPER(event) {
   if (WaitForSingleObject(event, 0) == WAIT_OBJECT_0) found |= kSignalled;
   CloseHandle(event);
   return found;
+}
+
+// Runs until the named event is set (20 s at most).
+PROBE_HELPER(until_set) {
+  HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, argument.c_str());
+  if (!event) return kNoHandle;
+  DWORD waited = WaitForSingleObject(event, 20000);
+  CloseHandle(event);
+  return waited == WAIT_OBJECT_0 ? 0 : 1;
 }
 
 // Runs a hidden FrontDialogProc window with the title given until it is
@@ -145,4 +155,26 @@ PROBE(process, LastActivePopupIsTheOpenBox) {
   DestroyWindow(box);
   probe::Pump();
   CHECK_EQ(Name(owner.hwnd()), Name(GetLastActivePopup(owner.hwnd())));
+}
+
+// A process opened for SYNCHRONIZE is signalled once it has ended, as pwmctl
+// waits for the program's end after an exit.
+PROBE(process, ProcessIsSignalledAtItsEnd) {
+  HANDLE self = OpenProcess(SYNCHRONIZE, FALSE, GetCurrentProcessId());
+  CHECK(self != nullptr);
+  CHECK_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(self, 0));
+  CloseHandle(self);
+
+  HANDLE go = CreateEventA(nullptr, TRUE, FALSE, kGoName);
+  CHECK(go != nullptr);
+  platform::Helper helper;
+  CHECK(platform::StartHelper("until_set", kGoName, helper));
+  HANDLE other = OpenProcess(SYNCHRONIZE, FALSE, helper.processId);
+  CHECK(other != nullptr);
+  CHECK_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(other, 100));
+  CHECK(SetEvent(go));
+  CHECK_EQ(0, platform::FinishHelper(helper));
+  CHECK_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(other, 5000));
+  CloseHandle(other);
+  CloseHandle(go);
 }

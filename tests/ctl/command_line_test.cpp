@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, RequestTest, ::testing::ValuesIn(kRequest
 struct ErrorRow {
   const char* name;
   std::vector<std::string> arguments;
-  const char* line;  // on stderr
+  std::string line;  // on stderr
 };
 void PrintTo(const ErrorRow& row, std::ostream* out) { *out << row.name; }
 
@@ -114,39 +114,23 @@ const char kPorts[] = "the port is one of 0, 1, 2, 3, 5, 7, 14, 15";
 const char kFrequencies[] = "the frequency is 0 to 99999 Hz";
 const char kDuties[] = "the duty is 0 to 100 %";
 
-const ErrorRow kErrors[] = {
-    {"port 4 is none of the board's", {"set", "--port", "4"}, "--port 4"},
-    {"port 16", {"set", "--port=16"}, "--port 16"},
-    {"port negative", {"set", "--port", "-1"}, "--port -1"},
-    {"port not a number", {"set", "--port", "Port 14"}, "--port Port 14"},
-    {"frequency one too many", {"set", "--freq", "100000"}, "--freq 100000"},
-    {"frequency with a unit", {"set", "--freq", "200Hz"}, "--freq 200Hz"},
-    {"frequency negative", {"set", "--freq=-5"}, "--freq -5"},
-    {"frequency beyond any int", {"set", "--freq", "99999999999999999999"}, "--freq 99999999999999999999"},
-    {"duty 101", {"set", "--duty", "101"}, "--duty 101"},
-    {"duty with a sign", {"set", "--duty", "+5"}, "--duty +5"},
-    {"duty with a percent sign", {"set", "--duty", "50%"}, "--duty 50%"},
-    {"duty with a fraction", {"set", "--duty", "50.5"}, "--duty 50.5"},
-};
-
-using ValueErrorTest = ::testing::TestWithParam<ErrorRow>;
-
 // One line that names the option, what was given and the values it accepts.
-TEST_P(ValueErrorTest, BadValueIsOneLineNamingWhatTheOptionAccepts) {
-  const ErrorRow& row = GetParam();
-  Invocation invocation;
-  Outcome outcome;
-  outcome.result = Outcome::Result::Done;  // must stay as it is: nothing is asked
-  Ending ending = pwmctl::Run(row.arguments, invocation, outcome);
-  std::string option = std::string(row.line).substr(0, 6);
-  const char* accepts = option == "--port" ? kPorts : option == "--freq" ? kFrequencies : kDuties;
-  EXPECT_EQ(ending.exitCode, pwmctl::kExitUsage);
-  EXPECT_EQ(ending.out, "");
-  EXPECT_EQ(ending.err, std::string("pwmctl: ") + row.line + ": " + accepts + "\n");
-  EXPECT_EQ(outcome.result, Outcome::Result::Done);
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, ValueErrorTest, ::testing::ValuesIn(kErrors), RowName<ErrorRow>);
+const ErrorRow kErrors[] = {
+    {"port 4 is none of the board's", {"set", "--port", "4"}, std::string("--port 4: ") + kPorts},
+    {"port 16", {"set", "--port=16"}, std::string("--port 16: ") + kPorts},
+    {"port negative", {"set", "--port", "-1"}, std::string("--port -1: ") + kPorts},
+    {"port not a number", {"set", "--port", "Port 14"}, std::string("--port Port 14: ") + kPorts},
+    {"frequency one too many", {"set", "--freq", "100000"}, std::string("--freq 100000: ") + kFrequencies},
+    {"frequency with a unit", {"set", "--freq", "200Hz"}, std::string("--freq 200Hz: ") + kFrequencies},
+    {"frequency negative", {"set", "--freq=-5"}, std::string("--freq -5: ") + kFrequencies},
+    {"frequency beyond any int",
+     {"set", "--freq", "99999999999999999999"},
+     std::string("--freq 99999999999999999999: ") + kFrequencies},
+    {"duty 101", {"set", "--duty", "101"}, std::string("--duty 101: ") + kDuties},
+    {"duty with a sign", {"set", "--duty", "+5"}, std::string("--duty +5: ") + kDuties},
+    {"duty with a percent sign", {"set", "--duty", "50%"}, std::string("--duty 50%: ") + kDuties},
+    {"duty with a fraction", {"set", "--duty", "50.5"}, std::string("--duty 50.5: ") + kDuties},
+};
 
 const ErrorRow kUsageErrors[] = {
     {"unknown command",
@@ -157,8 +141,8 @@ const ErrorRow kUsageErrors[] = {
      "unknown command \"SET\"; the commands are status, set, show, exit and profile (see pwmctl --help)"},
     {"set with nothing to set", {"set"}, "set needs at least one of --port, --freq, --duty, --on, --off"},
     {"set with json only", {"set", "--json"}, "set needs at least one of --port, --freq, --duty, --on, --off"},
-    {"value missing at the end", {"set", "--duty"}, "--duty needs a value: the duty is 0 to 100 %"},
-    {"value missing after =", {"set", "--port="}, "--port needs a value: the port is one of 0, 1, 2, 3, 5, 7, 14, 15"},
+    {"value missing at the end", {"set", "--duty"}, std::string("--duty needs a value: ") + kDuties},
+    {"value missing after =", {"set", "--port="}, std::string("--port needs a value: ") + kPorts},
     {"an option given twice", {"set", "--duty", "5", "--duty=6"}, "--duty given twice"},
     {"on and off", {"set", "--on", "--off"}, "give one of --on and --off, once"},
     {"on twice", {"set", "--on", "--on"}, "give one of --on and --off, once"},
@@ -202,21 +186,22 @@ const ErrorRow kUsageErrors[] = {
      "profile name \"fan\tquiet\": a profile name has no tabs, line breaks or other control characters"},
 };
 
-using UsageErrorTest = ::testing::TestWithParam<ErrorRow>;
+using ErrorTest = ::testing::TestWithParam<ErrorRow>;
 
-TEST_P(UsageErrorTest, UsageErrorIsOneLineAndAsksNothing) {
+TEST_P(ErrorTest, ErrorIsOneLineAndAsksNothing) {
   const ErrorRow& row = GetParam();
   Invocation invocation;
   Outcome outcome;
-  outcome.result = Outcome::Result::Done;
+  outcome.result = Outcome::Result::Done;  // must stay as it is: nothing is asked
   Ending ending = pwmctl::Run(row.arguments, invocation, outcome);
   EXPECT_EQ(ending.exitCode, pwmctl::kExitUsage);
   EXPECT_EQ(ending.out, "");
-  EXPECT_EQ(ending.err, std::string("pwmctl: ") + row.line + "\n");
+  EXPECT_EQ(ending.err, "pwmctl: " + row.line + "\n");
   EXPECT_EQ(outcome.result, Outcome::Result::Done);
 }
 
-INSTANTIATE_TEST_SUITE_P(Usage, UsageErrorTest, ::testing::ValuesIn(kUsageErrors), RowName<ErrorRow>);
+INSTANTIATE_TEST_SUITE_P(Values, ErrorTest, ::testing::ValuesIn(kErrors), RowName<ErrorRow>);
+INSTANTIATE_TEST_SUITE_P(Usage, ErrorTest, ::testing::ValuesIn(kUsageErrors), RowName<ErrorRow>);
 
 // Help wins over everything else on the line; it lists the commands, the
 // options and the exit codes.

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "scenario.h"
+#include "case_steps.h"
 
 namespace e2e {
 

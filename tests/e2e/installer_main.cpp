@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "installer_world.h"
+#include "other_programs.h"
 #include "program.h"
 #include "sdk_log.h"
 #include "task_service.h"
@@ -96,7 +97,7 @@ bool SetDisplayVersion(const char* version) {
   return set;
 }
 
-HWND Panel() { return FindWindowA("#32770", e2e::kPanelTitle); }
+HWND Panel() { return FindWindowA(R412_PANEL_CLASS, e2e::kPanelTitle); }
 
 // The earlier version's logon task, in the Task Scheduler's root folder: the
 // uninstaller removes it with the program's own folder of tasks. (Wine's
@@ -109,39 +110,6 @@ const char kEarlierTask[] =
     "  <Settings><MultipleInstancesPolicy>IgnoreNew</MultipleInstancesPolicy></Settings>\n"
     "  <Actions><Exec><Command>R412_PWM_Utility.exe</Command></Exec></Actions>\n"
     "</Task>\n";
-
-// Registered with Wine's schtasks, as the earlier version's user had it.
-bool RegisterEarlierTask(const Machine& machine, std::string& error) {
-  std::string file = machine.options.work + "\\earlier-task.xml";
-  HANDLE out = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  DWORD written = 0;
-  bool saved = out != INVALID_HANDLE_VALUE && WriteFile(out, kEarlierTask, sizeof kEarlierTask - 1, &written, nullptr);
-  if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-  char system[MAX_PATH] = "";
-  GetSystemDirectoryA(system, MAX_PATH);
-  DWORD exitCode = 1;
-  if (!saved || !e2e::RunToExit(Quoted(std::string(system) + "\\schtasks.exe") + " /Create /XML " + Quoted(file) +
-                                    " /TN " + Quoted(kEarlierTaskName) + " /F",
-                                kInstallerDeadlineMs, exitCode, error)) {
-    if (error.empty()) error = "cannot write " + file;
-    return false;
-  }
-  if (exitCode != 0) error = "schtasks could not register the earlier version's task";
-  return exitCode == 0;
-}
-
-// Whether the scheduler keeps the task's file (a 32-bit driver sees the
-// 64-bit system folder as "sysnative").
-bool EarlierTaskExists() {
-  char windows[MAX_PATH] = "";
-  GetWindowsDirectoryA(windows, MAX_PATH);
-  for (const char* folder : {"\\sysnative\\tasks\\", "\\system32\\tasks\\"}) {
-    if (GetFileAttributesA((std::string(windows) + folder + kEarlierTaskName).c_str()) != INVALID_FILE_ATTRIBUTES) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // --- the rows' checks ------------------------------------------------------
 
@@ -259,7 +227,7 @@ void CheckCopy(Machine& machine, Copy copy, std::string& report) {
 }
 
 void CheckTask(const State& state, std::string& report) {
-  if (EarlierTaskExists() != state.task) {
+  if (e2e::TaskFileThere(kEarlierTaskName) != state.task) {
     report +=
         std::string("  the earlier version's logon task: ") + (state.task ? "expected, missing" : "still there") + "\n";
   }
@@ -340,10 +308,11 @@ std::vector<Row> Rows(const Options& options) {
       {"the installed program started; `pwmctl status` in a new console finds pwmctl on the PATH",
        [](Machine& m, DWORD& code, std::string& error) {
          if (!e2e::Start(m.copy, m.folder + "\\R412_PWM_Utility.exe", m.log, error)) return false;
-         std::string out;
-         if (!e2e::RunInNewConsole("pwmctl status", m.options.work, code, out, error)) return false;
-         if (out != "Port 14, 200 Hz, 50%, on\n") {
-           error = "pwmctl printed \"" + out + "\"";
+         e2e::ConsoleRun console;
+         if (!e2e::RunInNewConsole("pwmctl status", m.options.work, console, error)) return false;
+         code = console.exitCode;
+         if (console.out != "Port 14, 200 Hz, 50%, on\n") {
+           error = "pwmctl printed \"" + console.out + "\" and on stderr \"" + console.err + "\"";
            return false;
          }
          if (e2e::ReadLog(m.log).empty()) {
@@ -371,7 +340,7 @@ std::vector<Row> Rows(const Options& options) {
       {"a reinstall over the running copy, without /SDK, with a logon task: the library and the task kept, the copy "
        "started again",
        [](Machine& m, DWORD& code, std::string& error) {
-         return RegisterEarlierTask(m, error) && Setup(m, "", code, error);
+         return e2e::RegisterTask(kEarlierTaskName, kEarlierTask, m.options.work, error) && Setup(m, "", code, error);
        },
        0,
        {true, true, true, true, true},

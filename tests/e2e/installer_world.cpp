@@ -230,8 +230,7 @@ bool RunUninstaller(const std::string& commandLine, DWORD deadlineMs, DWORD& exi
   return ok;
 }
 
-bool RunInNewConsole(const std::string& command, const std::string& folder, DWORD& exitCode, std::string& out,
-                     std::string& error) {
+bool RunInNewConsole(const std::string& command, const std::string& folder, ConsoleRun& run, std::string& error) {
   // The environment block of this process, with PATH as Explorer makes it
   // anew from the registry.
   PathValue path = SystemPath();
@@ -248,38 +247,9 @@ bool RunInNewConsole(const std::string& command, const std::string& folder, DWOR
   block += L"PATH=" + std::wstring(expanded) + L'\0';
   block += L'\0';
 
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  std::string outPath = folder + "\\console-out.txt";
-  HANDLE file = CreateFileA(outPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    error = "cannot make " + outPath;
-    return false;
-  }
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = file;
-  startup.hStdError = file;
   char system[MAX_PATH] = "";
   GetSystemDirectoryA(system, MAX_PATH);
-  PROCESS_INFORMATION process{};
-  bool ended = false;
-  if (StartProcess("\"" + std::string(system) + "\\cmd.exe\" /c " + command, process, error, block.c_str(), &startup,
-                   TRUE)) {
-    ended = WaitForExit(process.hProcess, kDeadlineMs, exitCode, command, error);
-    if (!ended) TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  CloseHandle(file);
-  std::vector<char> bytes = ReadFileBytes(outPath);
-  out.clear();
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) out += bytes[i];
-  }
-  return ended;
+  return RunConsoleLine("\"" + std::string(system) + "\\cmd.exe\" /c " + command, folder, block.c_str(), run, error);
 }
 
 }  // namespace e2e

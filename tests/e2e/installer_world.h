@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "program.h"
+
 namespace e2e {
 
 // The folder's files by name, each with its size; empty when the folder is
@@ -50,8 +52,7 @@ bool RunUninstaller(const std::string& commandLine, DWORD deadlineMs, DWORD& exi
 
 // A console command run by cmd.exe as a new console of the user would run it
 // after the installer's announcement: with the system PATH from the registry,
-// expanded. What it printed, CR LF as LF.
-bool RunInNewConsole(const std::string& command, const std::string& folder, DWORD& exitCode, std::string& out,
-                     std::string& error);
+// expanded.
+bool RunInNewConsole(const std::string& command, const std::string& folder, ConsoleRun& run, std::string& error);
 
 }  // namespace e2e

@@ -113,11 +113,12 @@ bool Start(Program& program, const std::string& exe, const std::string& log, std
   program = Program{};
   if (!Launch(exe, log, program.process, error)) return false;
   bool found = WaitUntil([&] {
-    program.panel = FindWindowOf(program, nullptr, kPanelTitle, false);
+    program.panel = FindWindowOf(program, R412_PANEL_CLASS, kPanelTitle, false);
     return program.panel != nullptr || !Running(program);
   });
   if (!found || !program.panel) {
-    error = Running(program) ? "no window \"R412 PWM Control\" appeared" : "the program ended during start-up";
+    error = Running(program) ? std::string("no window \"") + kPanelTitle + "\" appeared"
+                             : "the program ended during start-up";
     return false;
   }
   // A sent message is answered only from the message loop, that is after
@@ -159,6 +160,36 @@ HWND FindWindowOf(const Program& program, const char* className, const char* tit
   WindowQuery query{program.process.dwProcessId, className, title, visibleOnly, nullptr};
   EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
   return query.found;
+}
+
+HWND Control(const Program& program, int id) { return GetDlgItem(program.panel, id); }
+
+HWND About(const Program& program) { return FindWindowOf(program, nullptr, kAboutTitle, false); }
+
+HWND VisiblePopupMenu(const Program& program) { return FindWindowOf(program, kPopupMenuClass, nullptr, true); }
+
+// A message box is a dialog, of the system's dialog class.
+HWND MessageBoxOf(const Program& program) {
+  for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, "#32770", nullptr)) != nullptr;) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(w, &processId);
+    if (processId == program.process.dwProcessId && w != program.panel && w != About(program)) return w;
+  }
+  return nullptr;
+}
+
+bool NeedPanel(const Program& program, std::string& error) {
+  if (program.panel && IsWindow(program.panel)) return true;
+  error = "the control panel is not there";
+  return false;
+}
+
+bool NeedControl(const Program& program, int id, HWND& control, std::string& error) {
+  if (!NeedPanel(program, error)) return false;
+  control = Control(program, id);
+  if (control) return true;
+  error = "no control " + std::to_string(id);
+  return false;
 }
 
 // Twice: a handler may post a follow-up (the close box posts the minimise
@@ -252,6 +283,11 @@ bool RunConsole(const std::string& exe, const std::vector<std::string>& argument
                 ConsoleRun& run, std::string& error) {
   std::string commandLine = "\"" + exe + "\"";
   for (const std::string& argument : arguments) commandLine += " \"" + argument + "\"";
+  return RunConsoleLine(commandLine, folder, nullptr, run, error);
+}
+
+bool RunConsoleLine(const std::string& commandLine, const std::string& folder, const wchar_t* environment,
+                    ConsoleRun& run, std::string& error) {
   std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
   mutableLine.push_back('\0');
   HANDLE out = InheritableFile(folder + "\\console-out.txt");
@@ -271,9 +307,9 @@ bool RunConsole(const std::string& exe, const std::vector<std::string>& argument
   PROCESS_INFORMATION process{};
   const DWORD start = GetTickCount();
   bool ended = false;
-  if (!CreateProcessA(exe.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    error = "cannot start " + exe + " (error " + std::to_string(GetLastError()) + ")";
+  if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, environment ? CREATE_UNICODE_ENVIRONMENT : 0,
+                      const_cast<wchar_t*>(environment), nullptr, &startup, &process)) {
+    error = "cannot run " + commandLine + " (error " + std::to_string(GetLastError()) + ")";
   } else {
     ended = WaitForSingleObject(process.hProcess, kDeadlineMs) == WAIT_OBJECT_0;
     run.milliseconds = GetTickCount() - start;
@@ -282,7 +318,7 @@ bool RunConsole(const std::string& exe, const std::vector<std::string>& argument
     } else {
       TerminateProcess(process.hProcess, 1);
       WaitForSingleObject(process.hProcess, kDeadlineMs);
-      error = exe + " did not end";
+      error = commandLine + " did not end";
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "program_names.h"
+
 namespace e2e {
 
 // Every wait of the driver ends at a deadline of this length.
 constexpr DWORD kDeadlineMs = 20000;
 
-constexpr char kPanelTitle[] = "R412 PWM Control";
+constexpr char kPanelTitle[] = R412_PANEL_TITLE;
 constexpr char kAboutTitle[] = "About R412 PWM Control";
 constexpr char kPopupMenuClass[] = "#32768";
 
@@ -53,6 +55,17 @@ std::string ImagePath(const Program& program);
 // A top-level window of the program: by title (null: any), by class (null:
 // any), only visible ones when asked.
 HWND FindWindowOf(const Program& program, const char* className, const char* title, bool visibleOnly);
+// A control of the panel, the About box, the popup menu the program shows,
+// and a dialog of the program that is neither the panel nor the About box (a
+// message box); null when there is none.
+HWND Control(const Program& program, int id);
+HWND About(const Program& program);
+HWND VisiblePopupMenu(const Program& program);
+HWND MessageBoxOf(const Program& program);
+// For an action: the panel, or a control of it; false with the error when it
+// is not there.
+bool NeedPanel(const Program& program, std::string& error);
+bool NeedControl(const Program& program, int id, HWND& control, std::string& error);
 
 // Returns once the program has handled every message posted to it so far,
 // and what those handlers posted in turn, or once it has ended.
@@ -89,5 +102,9 @@ struct ConsoleRun {
 // time.
 bool RunConsole(const std::string& exe, const std::vector<std::string>& arguments, const std::string& folder,
                 ConsoleRun& run, std::string& error);
+// The same for a whole command line, in the environment `environment` (a
+// block of UTF-16 strings) when one is given, else in this process's.
+bool RunConsoleLine(const std::string& commandLine, const std::string& folder, const wchar_t* environment,
+                    ConsoleRun& run, std::string& error);
 
 }  // namespace e2e

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "scenario.h"
+#include "case_steps.h"
 
 namespace e2e {
 

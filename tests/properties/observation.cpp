@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "profiles.h"
+#include "program_names.h"
 #include "resource.h"
 #include "settings.h"
 #include "settings_key.h"
@@ -204,7 +205,7 @@ KeyContent ReadKey() {
   return content;
 }
 
-HWND Panel() { return FindWindowA(nullptr, "R412 PWM Control"); }
+HWND Panel() { return FindWindowA(R412_PANEL_CLASS, R412_PANEL_TITLE); }
 HWND AboutBox() { return FindWindowA(nullptr, "About R412 PWM Control"); }
 
 namespace {

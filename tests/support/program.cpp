@@ -148,14 +148,14 @@ struct PwmctlProcess::State {
 
 // pwmctl's kind runs without administrator rights, whatever the test's own
 // process has.
-PwmctlProcess::PwmctlProcess(const std::vector<std::string>& arguments, const Client& client)
+PwmctlProcess::PwmctlProcess(const std::vector<std::string>& arguments, const Client& client, bool toTheEnd)
     : state_(std::make_shared<State>()) {
   process_ = NewClientProcess(client);
   std::shared_ptr<State> state = state_;
-  thread_ = winsim::StartProcess(process_, [arguments, state] {
+  thread_ = winsim::StartProcess(process_, [arguments, state, toTheEnd] {
     pwmctl::Invocation invocation;
     pwmctl::Outcome outcome;
-    pwmctl::Ending ending = pwmctl::Run(arguments, invocation, outcome);
+    pwmctl::Ending ending = toTheEnd ? pwmctl::RunToTheEnd(arguments) : pwmctl::Run(arguments, invocation, outcome);
     state->run = {ending.exitCode, ending.out, ending.err};
     state->ended = true;
     return static_cast<DWORD>(ending.exitCode);
@@ -179,6 +179,10 @@ PwmctlRun PwmctlProcess::Wait() {
 }
 
 PwmctlRun Pwmctl(const std::vector<std::string>& arguments) { return PwmctlProcess(arguments).Wait(); }
+
+PwmctlRun PwmctlToTheEnd(const std::vector<std::string>& arguments) {
+  return PwmctlProcess(arguments, {}, true).Wait();
+}
 
 std::string ProgramPipeName() {
   winsim::ProcessIdentity program = winsim::IdentityOf(1);
@@ -284,7 +288,7 @@ Entry Save(int portIndex, int freqIndex, int freq, int duty) {
 
 Entry Save(const StoredSettings& s) { return Save(s.portIndex, s.freqIndex, s.freq, s.duty); }
 
-Entry PanelWindow(const char* what) { return {Kind::Window, what, {"R412 PWM Control"}, {}}; }
+Entry PanelWindow(const char* what) { return {Kind::Window, what, {R412_PANEL_TITLE}, {}}; }
 
 Entry TrayCall(const char* command, bool ok) {
   return {Kind::Shell, "Shell_NotifyIconA", {command, "1"}, ok ? "1" : "0"};
@@ -316,7 +320,15 @@ std::vector<Entry> MenuMarks(int checked) {
   return marks;
 }
 
-HWND Panel() { return FindWindowA(nullptr, "R412 PWM Control"); }
+std::vector<Entry> PopupMenusClosed() {
+  std::vector<Entry> closed;
+  for (const Entry& entry : winsim::GetJournal().Only({Kind::Menu})) {
+    if (entry.call == "popup menu closed") closed.push_back(entry);
+  }
+  return closed;
+}
+
+HWND Panel() { return FindWindowA(R412_PANEL_CLASS, R412_PANEL_TITLE); }
 HWND Item(int id) { return GetDlgItem(Panel(), id); }
 
 PanelSnapshot ReadPanel() {

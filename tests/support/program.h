@@ -92,7 +92,7 @@ struct PwmctlRun {
 // is waited for when the object goes.
 class PwmctlProcess {
  public:
-  explicit PwmctlProcess(const std::vector<std::string>& arguments, const Client& client = {});
+  explicit PwmctlProcess(const std::vector<std::string>& arguments, const Client& client = {}, bool toTheEnd = false);
   ~PwmctlProcess();
   PwmctlProcess(const PwmctlProcess&) = delete;
   PwmctlProcess& operator=(const PwmctlProcess&) = delete;
@@ -108,6 +108,9 @@ class PwmctlProcess {
 };
 // pwmctl run to its end, inside a step (or a look).
 PwmctlRun Pwmctl(const std::vector<std::string>& arguments);
+// The same as pwmctl.exe runs, with the wait for the end of the program that
+// took an exit: for a stand-in of the program, which can end meanwhile.
+PwmctlRun PwmctlToTheEnd(const std::vector<std::string>& arguments);
 
 // A program other than pwmctl that opens the program's pipe by its name,
 // writes `bytes` as one message and reads what comes back, as a process of
@@ -154,6 +157,9 @@ winsim::Entry ProcessCall(DWORD process, const char* call, std::vector<std::stri
                           const std::string& result);
 // The five CheckMenuItem calls that mark preset `checked` (0..4) in the tray menu.
 std::vector<winsim::Entry> MenuMarks(int checked);
+// The journal's closings of popup menus, each with the command chosen ("0"
+// for none).
+std::vector<winsim::Entry> PopupMenusClosed();
 // What happened to the panel's window: "shown", "hidden", "destroyed", ...
 winsim::Entry PanelWindow(const char* what);
 // Shell_NotifyIconA with "NIM_ADD", "NIM_MODIFY" or "NIM_DELETE" for the

@@ -76,6 +76,7 @@ BOOL SetState(const char* call, HANDLE hEvent, bool signalled) {
 }
 
 bool Signalled(const KernelObject& object) {
+  if (object.type == KernelObject::Type::Process) return TheProcesses().ended.count(object.process) != 0;
   if (object.type != KernelObject::Type::Thread) return object.signalled;
   const SimThread* thread = FindThread(object.thread);
   return !thread || thread->state == SimThread::State::Finished;
@@ -159,6 +160,7 @@ HANDLE StartProcess(DWORD process, std::function<DWORD()> main) {
   SimThread& thread = StartSimThread(process, [main, process] {
     CurrentThread().exitCode = main();
     CloseHandlesOf(process);
+    TheProcesses().ended.insert(process);
   });
   return ThreadHandle(thread);
 }

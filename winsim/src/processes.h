@@ -51,6 +51,7 @@ struct ProcessTable {
   std::set<DWORD> elevated;                     // processes that run with administrator rights
   std::set<DWORD> notAnswering;                 // processes whose thread takes no sent message
   std::map<DWORD, ProcessIdentity> identities;  // every process made so far
+  std::set<DWORD> ended;                        // processes whose thread has ended
 };
 
 // Whether the process has been made (and so may be opened).

@@ -63,8 +63,9 @@ extern "C" {
 HANDLE WINAPI GetCurrentProcess(void) { return kCurrentProcess; }
 
 HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL, DWORD dwProcessId) {
-  if (dwDesiredAccess & ~static_cast<DWORD>(PROCESS_QUERY_INFORMATION | PROCESS_QUERY_LIMITED_INFORMATION)) {
-    Fatal("OpenProcess: only the query rights are simulated");
+  if (dwDesiredAccess &
+      ~static_cast<DWORD>(PROCESS_QUERY_INFORMATION | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE)) {
+    Fatal("OpenProcess: only the query rights and SYNCHRONIZE are simulated");
   }
   if (!ProcessExists(dwProcessId)) {
     Fail(ERROR_INVALID_PARAMETER);
