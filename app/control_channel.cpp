@@ -67,7 +67,7 @@ ControlChannel::ControlChannel() : m_program(control::IdentityOf(::GetCurrentPro
   m_hPipe = ::CreateNamedPipeA(control::PipeName(*m_program).c_str(),
                                PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
                                PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
-                               kLongestMessage, kLongestMessage, 0, &attributes);
+                               sizeof(control::Reply), kLongestMessage, 0, &attributes);
   ::LocalFree(descriptor);
   if (m_hPipe == INVALID_HANDLE_VALUE) return;
   m_hStop = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -160,12 +160,9 @@ bool ControlChannel::ReadMessage(std::string& message) {
 }
 
 control::Reply ControlChannel::AnswerFor(const std::string& message) {
-  control::Answer refusal = control::kMalformed;
+  control::Reply refusal;
   std::optional<control::Request> request = C_PWM_SampleDlg::ReadRequest(message, &refusal);
-  if (request) return HandToPanel(*request);
-  control::Reply reply;
-  reply.answer = refusal;
-  return reply;
+  return request ? HandToPanel(*request) : refusal;
 }
 
 // The panel's thread answers once it is between its handlers. A program
@@ -173,8 +170,7 @@ control::Reply ControlChannel::AnswerFor(const std::string& message) {
 control::Reply ControlChannel::HandToPanel(const control::Request& request) {
   m_request = request;
   m_bWaiting = true;
-  control::Reply ending;
-  ending.answer = control::kEnding;
+  control::Reply ending = control::ReplyOf(request.version, control::kEnding);
   if (!::PostMessageA(m_hPanel, WM_CONTROLREQUEST, 0, 0)) {
     m_bWaiting = false;
     return ending;
@@ -191,7 +187,8 @@ control::Reply ControlChannel::HandToPanel(const control::Request& request) {
 // written after the panel has ended.
 void ControlChannel::WriteReply(const control::Reply& reply) {
   PipeIo io(m_hPipe, m_hIo);
-  BOOL started = ::WriteFile(m_hPipe, &reply, sizeof reply, nullptr, io.Overlapped());
+  DWORD size = reply.size <= sizeof reply ? reply.size : sizeof reply;
+  BOOL started = ::WriteFile(m_hPipe, &reply, size, nullptr, io.Overlapped());
   io.Wait(started, kClientMilliseconds, nullptr);
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "control_channel.h"
 #include "pwm_dlg.h"
@@ -67,39 +68,57 @@ bool SetFits(const Request& request) {
   return true;
 }
 
-control::Reply ReplyOf(control::Answer answer) {
-  control::Reply reply;
-  reply.answer = answer;
-  return reply;
+// A profile command names a profile by a name that keeps the rules, with
+// its NUL in the field and nothing after it; every other command leaves the
+// field empty.
+bool ProfileNameFits(const Request& request, bool named) {
+  const char* end = static_cast<const char*>(std::memchr(request.profile, '\0', sizeof request.profile));
+  if (!end) return false;
+  for (const char* c = end; c < request.profile + sizeof request.profile; ++c) {
+    if (*c) return false;
+  }
+  std::string_view name(request.profile, end - request.profile);
+  return named ? control::ProfileNameFault(name) == control::NameFault::None : name.empty();
+}
+
+bool NoValues(const Request& request) {
+  return !request.fields && !request.port && !request.frequency && !request.duty && !request.enable;
 }
 
 }  // namespace
 
-// The version comes first: a newer pwmctl's request may have another size.
-std::optional<Request> C_PWM_SampleDlg::ReadRequest(const std::string& message, control::Answer* refusal) {
-  *refusal = control::kMalformed;
+// The version comes first: it gives the record's size, and the commands
+// the request may carry.
+std::optional<Request> C_PWM_SampleDlg::ReadRequest(const std::string& message, control::Reply* refusal) {
   uint32_t head[2] = {};
-  if (message.size() < sizeof head) return std::nullopt;
-  std::memcpy(head, message.data(), sizeof head);
-  if (head[1] != control::kVersion) {
-    *refusal = control::kVersionUnknown;
+  if (message.size() < sizeof head) {
+    *refusal = control::ReplyOf(control::kFirstVersion, control::kMalformed);
     return std::nullopt;
   }
+  std::memcpy(head, message.data(), sizeof head);
+  const uint32_t version = head[1];
+  if (version < control::kFirstVersion || version > control::kVersion) {
+    *refusal = control::ReplyOf(version, control::kVersionUnknown);
+    return std::nullopt;
+  }
+  *refusal = control::ReplyOf(version, control::kMalformed);
   Request request;
-  if (message.size() != sizeof request) return std::nullopt;
-  std::memcpy(&request, message.data(), sizeof request);
-  if (request.size != sizeof request) return std::nullopt;
-  switch (static_cast<Command>(request.command)) {
-    case Command::Set:
-      if (!SetFits(request)) return std::nullopt;
-      return request;
+  if (message.size() != control::RequestSize(version) || head[0] != message.size()) return std::nullopt;
+  std::memcpy(&request, message.data(), message.size());
+  const Command command = static_cast<Command>(request.command);
+  bool fits = false;
+  switch (command) {
+    case Command::Set: fits = SetFits(request) && ProfileNameFits(request, false); break;
     case Command::Status:
     case Command::Show:
     case Command::Exit:
-      if (request.fields || request.port || request.frequency || request.duty || request.enable) return std::nullopt;
-      return request;
+    case Command::ProfileList: fits = NoValues(request) && ProfileNameFits(request, false); break;
+    case Command::ProfileSave:
+    case Command::ProfileApply:
+    case Command::ProfileDelete: fits = NoValues(request) && ProfileNameFits(request, true); break;
   }
-  return std::nullopt;
+  if (!fits || control::VersionOf(command) > version) return std::nullopt;
+  return request;
 }
 
 // Posted by the pipe's thread, which waits for the answer. Between handlers
@@ -108,17 +127,19 @@ std::optional<Request> C_PWM_SampleDlg::ReadRequest(const std::string& message, 
 LRESULT C_PWM_SampleDlg::OnControlRequest(WPARAM, LPARAM) {
   std::optional<Request> request = m_pControlChannel ? m_pControlChannel->Waiting() : std::nullopt;
   if (!request) return 0;
+  control::Reply reply = control::ReplyOf(request->version, control::kDone);
   std::optional<control::Answer> answer;
   if (AfxGetHandlerDepth() > 1) {
-    answer = AnswerInsideAHandler(*request);
+    answer = AnswerInsideAHandler(*request, reply);
     if (!answer) return 0;
   } else {
-    answer = TakeRequest(*request);
+    answer = TakeRequest(*request, reply);
   }
-  control::Reply reply = ReplyOf(*answer);
-  bool statePrinted = *answer == control::kDone && (static_cast<Command>(request->command) == Command::Status ||
-                                                    static_cast<Command>(request->command) == Command::Set);
-  if (statePrinted) {
+  reply.answer = *answer;
+  const Command command = static_cast<Command>(request->command);
+  bool stateRead = command == Command::Status || command == Command::Set || command == Command::ProfileList ||
+                   command == Command::ProfileApply;
+  if (*answer == control::kDone && stateRead) {
     reply.port = m_nPort;
     reply.frequency = m_nAppliedFreq;
     reply.duty = m_nDuty;
@@ -129,14 +150,16 @@ LRESULT C_PWM_SampleDlg::OnControlRequest(WPARAM, LPARAM) {
 }
 
 // Inside a handler. While a box of the program is open (the length message,
-// the About box; each disables the panel) a change or an exit is refused at
-// once, since the code that opened the box goes on once it closes; the state
-// is read and the panel (with the box over it) comes to the front as ever.
-// Otherwise (a popup menu, a move of the window) the menu closes and the
-// request is taken as soon as the handler is over; none is answered now.
-std::optional<control::Answer> C_PWM_SampleDlg::AnswerInsideAHandler(const Request& request) {
+// the About box, the profile dialog; each disables the panel) a change or an
+// exit is refused at once, since the code that opened the box goes on once it
+// closes; the state and the profiles are read and the panel (with the box
+// over it) comes to the front as ever. Otherwise (a popup menu, a move of the
+// window) the menu closes and the request is taken as soon as the handler is
+// over; none is answered now.
+std::optional<control::Answer> C_PWM_SampleDlg::AnswerInsideAHandler(const Request& request, control::Reply& reply) {
   const Command command = static_cast<Command>(request.command);
-  if (command == Command::Status || (BoxIsOpen() && command == Command::Show)) return TakeRequest(request);
+  bool reads = command == Command::Status || command == Command::ProfileList;
+  if (reads || (BoxIsOpen() && command == Command::Show)) return TakeRequest(request, reply);
   if (BoxIsOpen()) return control::kBusy;
   ::EndMenu();
   AfxPostBetweenHandlers(m_hWnd, WM_CONTROLREQUEST);
@@ -144,7 +167,7 @@ std::optional<control::Answer> C_PWM_SampleDlg::AnswerInsideAHandler(const Reque
 }
 
 // Between handlers, or a request that may be answered inside one.
-control::Answer C_PWM_SampleDlg::TakeRequest(const Request& request) {
+control::Answer C_PWM_SampleDlg::TakeRequest(const Request& request, control::Reply& reply) {
   if (!m_bStartupOver) return control::kStarting;
   if (!ContinueModal()) return control::kEnding;
   switch (static_cast<Command>(request.command)) {
@@ -152,6 +175,10 @@ control::Answer C_PWM_SampleDlg::TakeRequest(const Request& request) {
     case Command::Show: OnAnotherStart(0, 0); return control::kDone;
     case Command::Set: ApplyRequestedValues(request); return control::kDone;
     case Command::Exit: EndProgram(); return control::kDone;
+    case Command::ProfileList:
+    case Command::ProfileSave:
+    case Command::ProfileApply:
+    case Command::ProfileDelete: return TakeProfileRequest(request, reply);
   }
   return control::kMalformed;
 }

@@ -8,6 +8,7 @@
 #include <control_protocol.h>
 #include <controls.h>
 #include <ddx.h>
+#include <profiles.h>
 #include <tray_dialog.h>
 
 #include "program_icons.h"
@@ -57,10 +58,10 @@ class C_PWM_SampleDlg : public CTrayDialog {
   // pwmctl's pipe, served from start-up on; none: no requests.
   ControlChannel* m_pControlChannel = nullptr;
 
-  // A request as pwmctl sends it: exactly a request of the version this
-  // program speaks, with a known command and values the panel can show.
-  // None for anything else, with the refusal in *refusal.
-  static std::optional<control::Request> ReadRequest(const std::string& message, control::Answer* refusal);
+  // A request as pwmctl sends it: exactly a request of a version this
+  // program speaks, with a command of that version and values the panel can
+  // show. None for anything else, with the reply that refuses it in *refusal.
+  static std::optional<control::Request> ReadRequest(const std::string& message, control::Reply* refusal);
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -115,6 +116,9 @@ class C_PWM_SampleDlg : public CTrayDialog {
   LRESULT OnStartupDone(WPARAM wParam, LPARAM lParam);
   LRESULT OnAnotherStart(WPARAM wParam, LPARAM lParam);
   void OnTrayExit();
+  // While a box of the program is open over the panel (the About box, the
+  // profile dialog, a message), it comes to the front; false when none is.
+  bool BringOpenBoxToFront();
   // Ends the program as Escape on the shown panel does: no device call, no
   // save; the window takes its tray icon with it.
   void EndProgram();
@@ -130,11 +134,21 @@ class C_PWM_SampleDlg : public CTrayDialog {
   void OnTrayStartWithWindows();
   void RepairStartWithWindows();
 
+  // Profiles: the tray's "Profiles" submenu and its dialog.
+  ProfileValues BoardValues() const;
+  void ApplyProfile(const ProfileValues& values);
+  void OnTrayRButtonDown(POINT pt) override;
+  void OnTrayProfile(UINT nID);
+  void OnTraySaveProfile();
+  ProfileList m_menuProfiles;  // the submenu's profiles, by item
+
   // Requests from pwmctl, the console companion.
   LRESULT OnControlRequest(WPARAM wParam, LPARAM lParam);
-  std::optional<control::Answer> AnswerInsideAHandler(const control::Request& request);
-  control::Answer TakeRequest(const control::Request& request);
+  std::optional<control::Answer> AnswerInsideAHandler(const control::Request& request, control::Reply& reply);
+  control::Answer TakeRequest(const control::Request& request, control::Reply& reply);
   void ApplyRequestedValues(const control::Request& request);
+  // pwmctl's profile commands; the reply takes the list, or what is wrong.
+  control::Answer TakeProfileRequest(const control::Request& request, control::Reply& reply);
 
   DECLARE_MESSAGE_MAP()
 };

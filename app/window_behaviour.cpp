@@ -72,12 +72,14 @@ LRESULT C_PWM_SampleDlg::OnAnotherStart(WPARAM, LPARAM) {
 // instead: it is answered first, since the code that opened it goes on once
 // it closes.
 void C_PWM_SampleDlg::OnTrayExit() {
-  if (BoxIsOpen()) {
-    HWND box = ::GetLastActivePopup(m_hWnd);
-    if (box != m_hWnd && ::IsWindowVisible(box)) ::SetForegroundWindow(box);
-    return;
-  }
-  EndProgram();
+  if (!BringOpenBoxToFront()) EndProgram();
+}
+
+bool C_PWM_SampleDlg::BringOpenBoxToFront() {
+  if (!BoxIsOpen()) return false;
+  HWND box = ::GetLastActivePopup(m_hWnd);
+  if (box != m_hWnd && ::IsWindowVisible(box)) ::SetForegroundWindow(box);
+  return true;
 }
 
 void C_PWM_SampleDlg::EndProgram() { EndDialog(IDCANCEL); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 #include <optional>
 
@@ -47,6 +48,8 @@ std::string PresetList() {
 const std::string kHelp =
     "Usage: pwmctl [status] [--json]\n"
     "       pwmctl set [--port N] [--freq HZ] [--duty PCT] [--on | --off] [--json]\n"
+    "       pwmctl profile list [--json]\n"
+    "       pwmctl profile save NAME | apply NAME [--json] | delete NAME\n"
     "       pwmctl show\n"
     "       pwmctl exit\n"
     "       pwmctl --help | --version\n"
@@ -60,6 +63,19 @@ const std::string kHelp =
     "               print the resulting state; give at least one option\n"
     "  show         show the control panel, as a double-click on the tray icon does\n"
     "  exit         end the program, as Escape on its shown panel does\n"
+    "  profile list    print the profiles, a \"*\" before each the board runs now\n"
+    "  profile save    save the board's state as the profile NAME (replacing one\n"
+    "                  of that name)\n"
+    "  profile apply   apply the profile NAME as one change of the board, and\n"
+    "                  print the resulting state\n"
+    "  profile delete  delete the profile NAME\n"
+    "\n"
+    "A profile NAME has 1 to " +
+    std::to_string(control::kLongestProfileName) +
+    " characters, no backslash and no space first or last; in quotes\n"
+    "when it has spaces: pwmctl profile apply \"fan quiet\". There are at most " +
+    std::to_string(control::kMostProfiles) +
+    ".\n"
     "\n"
     "Options:\n"
     "  --port N     the port: " +
@@ -76,17 +92,20 @@ const std::string kHelp =
     kDuties +
     "\n"
     "  --on, --off  switch the PWM output on or off\n"
-    "  --json       print the state as one JSON object\n"
+    "  --json       print the state as one JSON object (the profiles: an array)\n"
     "\n"
     "Exit codes:\n"
     "  0  done\n"
     "  1  the program is not running\n"
-    "  2  usage or value error; nothing was sent\n"
+    "  2  usage or value error; nothing was sent. For a profile also: no profile\n"
+    "     of that name, one whose stored values cannot be applied, or no room\n"
+    "     for a new one; nothing was changed\n"
     "  3  the program did not answer within " +
     kSeconds +
     " s; the change may still be made\n"
-    "  4  refused by the program: a message box or the About box of the\n"
-    "     program is open, or the program is ending\n";
+    "  4  refused by the program: a message box, the About box or the profile\n"
+    "     dialog of the program is open, or the program is ending; or the\n"
+    "     registry refused to save or delete a profile\n";
 
 const char kNotRunning[] =
     "pwmctl: R412 PWM Control is not running. Start R412_PWM_Utility.exe (it asks for administrator rights), "
@@ -144,6 +163,59 @@ Invocation Error(const std::string& text) {
 
 bool IsHelp(const std::string& argument) { return argument == "--help" || argument == "-h" || argument == "/?"; }
 
+struct ProfileCommandName {
+  const char* name;
+  Command command;
+  bool named;       // takes a NAME
+  bool printsJson;  // takes --json
+};
+const ProfileCommandName kProfileCommands[] = {{"list", Command::ProfileList, false, true},
+                                               {"save", Command::ProfileSave, true, false},
+                                               {"apply", Command::ProfileApply, true, true},
+                                               {"delete", Command::ProfileDelete, true, false}};
+
+// "profile list [--json]", "profile save NAME", ...: a NAME is any argument
+// that is no option ("--..."); one may still begin with "-". The name is
+// checked against the rules here, so that nothing is sent for a bad one.
+Invocation ParseProfileCommand(const std::vector<std::string>& arguments) {
+  if (arguments.size() < 2) return Error("profile needs one of list, save, apply and delete (see pwmctl --help)");
+  const ProfileCommandName* command = nullptr;
+  for (const ProfileCommandName& candidate : kProfileCommands) {
+    if (arguments[1] == candidate.name) command = &candidate;
+  }
+  if (!command) {
+    return Error("unknown profile command \"" + arguments[1] +
+                 "\"; the profile commands are list, save, apply and delete (see pwmctl --help)");
+  }
+  const std::string commandName = std::string("profile ") + command->name;
+  Invocation invocation;
+  invocation.kind = Invocation::Kind::Request;
+  invocation.request = control::RequestOf(command->command);
+  std::optional<std::string> name;
+  for (size_t i = 2; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--json" && command->printsJson) {
+      invocation.json = true;
+    } else if (argument.compare(0, 2, "--") == 0) {
+      return Error("unknown option \"" + argument + "\" for " + commandName + "; see pwmctl --help");
+    } else if (!command->named) {
+      return Error(commandName + " takes no name");
+    } else if (name) {
+      return Error(commandName + " takes one name; put a name with spaces in quotes");
+    } else {
+      name = argument;
+    }
+  }
+  if (!command->named) return invocation;
+  if (!name) return Error(commandName + " needs the profile's name");
+  control::NameFault fault = control::ProfileNameFault(*name);
+  if (fault != control::NameFault::None) {
+    return Error("profile name \"" + *name + "\": " + control::NameFaultText(fault));
+  }
+  std::memcpy(invocation.request.profile, name->data(), name->size());
+  return invocation;
+}
+
 }  // namespace
 
 Invocation ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -152,22 +224,24 @@ Invocation ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (arguments.size() == 1 && arguments[0] == "--version") return Invocation{Invocation::Kind::Version, {}, false, {}};
 
+  if (!arguments.empty() && arguments[0] == "profile") return ParseProfileCommand(arguments);
+
   Invocation invocation;
   invocation.kind = Invocation::Kind::Request;
-  invocation.request.command = static_cast<uint32_t>(Command::Status);
+  invocation.request = control::RequestOf(Command::Status);
   size_t next = 0;
   std::string commandName = "status";
   if (!arguments.empty() && arguments[0].compare(0, 1, "-") != 0) {
     bool known = false;
     for (const CommandName& command : kCommands) {
       if (arguments[0] != command.name) continue;
-      invocation.request.command = static_cast<uint32_t>(command.command);
+      invocation.request = control::RequestOf(command.command);
       commandName = command.name;
       known = true;
     }
     if (!known) {
       return Error("unknown command \"" + arguments[0] +
-                   "\"; the commands are status, set, show and exit (see pwmctl --help)");
+                   "\"; the commands are status, set, show, exit and profile (see pwmctl --help)");
     }
     next = 1;
   }
@@ -258,11 +332,15 @@ const OutcomeEnding kOutcomeEndings[] = {
      "pwmctl: R412 PWM Control did not answer within " + kSeconds + " s; the change may still be made.\n"},
     {Outcome::Result::NotEnded, kExitNoAnswer, "pwmctl: R412 PWM Control did not end within " + kSeconds + " s.\n"},
     {Outcome::Result::Busy, kExitRefused,
-     "pwmctl: R412 PWM Control refused: a message box or the About box of the program is open. "
+     "pwmctl: R412 PWM Control refused: a message box, the About box or the profile dialog of the program is open. "
      "Close it, then try again.\n"},
     {Outcome::Result::Ending, kExitRefused, "pwmctl: R412 PWM Control refused: it is ending.\n"},
     {Outcome::Result::Refused, kExitRefused,
      "pwmctl: R412 PWM Control refused the request. Is it version " R412_RELEASE_VERSION ", as pwmctl is?\n"},
+    {Outcome::Result::NoRoom, kExitUsage, std::string("pwmctl: ") + control::kNoRoomText + ".\n"},
+    {Outcome::Result::OlderProgram, kExitRefused,
+     "pwmctl: R412 PWM Control runs an older version, which has no profiles. Install version " R412_RELEASE_VERSION
+     ", pwmctl's, to use them.\n"},
     {Outcome::Result::OtherVersion, kExitRefused,
      "pwmctl: R412 PWM Control runs, but it is another version than pwmctl " R412_RELEASE_VERSION
      " and does not take its requests. Use the pwmctl.exe that came with the program.\n"},
@@ -279,12 +357,162 @@ const OutcomeEnding kOutcomeEndings[] = {
 
 }  // namespace
 
+namespace {
+
+// A name from the registry as text: at most its field, a control character
+// made by hand shown as "?".
+std::string Field(const char* text, size_t size) {
+  const void* end = std::memchr(text, '\0', size);
+  return std::string(text, end ? static_cast<const char*>(end) - text : size);
+}
+
+std::string NameOf(const control::ProfileEntry& entry) {
+  std::string name = Field(entry.name, sizeof entry.name);
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return name;
+}
+
+// Text of the ANSI code page as a JSON string, in UTF-8.
+std::string JsonString(const std::string& text) {
+  std::string utf8;
+  int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (wide > 0) {
+    std::vector<WCHAR> buffer(static_cast<size_t>(wide));
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &buffer[0], wide);
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, buffer.data(), wide, nullptr, 0, nullptr, nullptr);
+    utf8.resize(static_cast<size_t>(bytes > 0 ? bytes : 0));
+    if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, buffer.data(), wide, &utf8[0], bytes, nullptr, nullptr);
+  }
+  std::string json = "\"";
+  for (char c : utf8) {
+    if (c == '"' || c == '\\') json += '\\';
+    json += c;
+  }
+  return json + "\"";
+}
+
+// What each of a profile's stored values may be, in kProfileValueNames'
+// order, for the reason one cannot be applied.
+struct StoredValue {
+  int32_t control::ProfileEntry::*field;
+  std::string accepts;
+};
+const StoredValue kStoredValues[] = {{&control::ProfileEntry::port, kValueOptions[0].accepts},
+                                     {&control::ProfileEntry::frequency, kValueOptions[1].accepts},
+                                     {&control::ProfileEntry::duty, kValueOptions[2].accepts},
+                                     {&control::ProfileEntry::enable, "it is 0 (off) or 1 (on)"}};
+static_assert(sizeof kStoredValues / sizeof kStoredValues[0] ==
+                  sizeof control::kProfileValueNames / sizeof control::kProfileValueNames[0],
+              "every value of a profile has what it may be");
+
+// Why a profile cannot be applied: "its Duty is 150; the duty is 0 to 100 %".
+std::string UnusableText(const control::ProfileEntry& entry) {
+  const size_t index = entry.faultyValue < std::size(kStoredValues) ? entry.faultyValue : 0;
+  const std::string value = control::kProfileValueNames[index];
+  switch (entry.state) {
+    case control::kProfileNameBroken: return "its name is not one a profile may have";
+    case control::kProfileUnreadable: return "its key cannot be read";
+    case control::kProfileValueMissing: return "its value " + value + " is missing";
+    case control::kProfileValueNotANumber: return "its value " + value + " is no REG_DWORD number";
+    case control::kProfileValueOutOfRange:
+      return "its " + value + " is " + std::to_string(entry.*kStoredValues[index].field) + "; " +
+             kStoredValues[index].accepts;
+  }
+  return "its values cannot be read";
+}
+
+control::Reply ValuesOf(const control::ProfileEntry& entry) {
+  control::Reply values;
+  values.port = entry.port;
+  values.frequency = entry.frequency;
+  values.duty = entry.duty;
+  values.enable = entry.enable;
+  return values;
+}
+
+bool Runs(const control::ProfileEntry& entry, const control::Reply& state) {
+  return entry.state == control::kProfileUsable && entry.port == state.port && entry.frequency == state.frequency &&
+         entry.duty == state.duty && entry.enable == state.enable;
+}
+
+// One line a profile, "* " before each the board runs now, the values in a
+// column; a profile that cannot be applied says why.
+std::string ProfileListText(const control::Reply& reply, bool json) {
+  const size_t count = reply.count < control::kMostProfiles ? reply.count : control::kMostProfiles;
+  size_t width = 0;
+  for (size_t i = 0; i < count; ++i) width = std::max(width, NameOf(reply.profiles[i]).size());
+  std::string text = json ? "[" : "";
+  for (size_t i = 0; i < count; ++i) {
+    const control::ProfileEntry& entry = reply.profiles[i];
+    const std::string name = NameOf(entry);
+    const bool usable = entry.state == control::kProfileUsable;
+    if (json) {
+      text +=
+          std::string(i ? "," : "") + "{\"name\":" + JsonString(name) + ",\"usable\":" + (usable ? "true" : "false");
+      if (usable) {
+        std::string state = StateText(ValuesOf(entry), true);
+        text += "," + state.substr(1, state.size() - 3) + ",\"current\":" + (Runs(entry, reply) ? "true" : "false");
+      } else {
+        text += ",\"reason\":" + JsonString(UnusableText(entry));
+      }
+      text += "}";
+      continue;
+    }
+    text += Runs(entry, reply) ? "* " : "  ";
+    text += name + std::string(width - name.size() + 2, ' ');
+    if (usable) {
+      text += StateText(ValuesOf(entry), false);
+    } else {
+      text += "cannot be applied: " + UnusableText(entry) + "\n";
+    }
+  }
+  return json ? text + "]\n" : text;
+}
+
+const std::string kMostProfilesText = std::to_string(control::kMostProfiles);
+
+// The endings of the profile commands that the outcome table cannot state:
+// they name the profile, or print the list.
+std::optional<Ending> ProfileEnding(const Invocation& invocation, const Outcome& outcome) {
+  const Command command = static_cast<Command>(invocation.request.command);
+  const std::string name = "\"" + Field(invocation.request.profile, sizeof invocation.request.profile) + "\"";
+  switch (outcome.result) {
+    case Outcome::Result::Done:
+      if (command != Command::ProfileList) return std::nullopt;
+      return Ending{kExitDone, ProfileListText(outcome.reply, invocation.json),
+                    outcome.reply.more ? "pwmctl: the registry holds more than " + kMostProfilesText +
+                                             " profiles; the first " + kMostProfilesText + " by name are listed.\n"
+                                       : ""};
+    case Outcome::Result::NoProfile:
+      return Ending{kExitUsage, "", "pwmctl: there is no profile " + name + "; pwmctl profile list shows them.\n"};
+    case Outcome::Result::ProfileUnusable:
+      return Ending{kExitUsage, "",
+                    "pwmctl: profile " + name + " cannot be applied: " +
+                        UnusableText(outcome.reply.count ? outcome.reply.profiles[0] : control::ProfileEntry{}) +
+                        ".\n"};
+    case Outcome::Result::StoreRefused: {
+      const char* meaning = control::StoreErrorMeaning(static_cast<LONG>(outcome.reply.error));
+      return Ending{kExitRefused, "",
+                    "pwmctl: R412 PWM Control could not " +
+                        std::string(command == Command::ProfileDelete ? "delete" : "save") + " the profile " + name +
+                        ": " + (meaning ? meaning : "the registry refused it") + " (error " +
+                        std::to_string(outcome.reply.error) + ").\n"};
+    }
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
 Ending EndingOf(const Invocation& invocation, const Outcome& outcome) {
+  if (std::optional<Ending> ending = ProfileEnding(invocation, outcome)) return *ending;
   const Command command = static_cast<Command>(invocation.request.command);
   for (const OutcomeEnding& ending : kOutcomeEndings) {
     if (ending.result != outcome.result) continue;
-    bool printsState =
-        outcome.result == Outcome::Result::Done && (command == Command::Status || command == Command::Set);
+    bool printsState = outcome.result == Outcome::Result::Done &&
+                       (command == Command::Status || command == Command::Set || command == Command::ProfileApply);
     return {ending.exitCode, printsState ? StateText(outcome.reply, invocation.json) : "", ending.err};
   }
   return {kExitRefused, "", "pwmctl: R412 PWM Control refused the request.\n"};

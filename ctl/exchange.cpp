@@ -86,27 +86,38 @@ Asked Ask(HANDLE pipe, const control::Request& request, DWORD deadline, control:
   overlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (!overlapped.hEvent) return Asked::NoAnswer;
   DWORD bytes = 0;
-  bool sent =
-      Finish(pipe, WriteFile(pipe, &request, sizeof request, nullptr, &overlapped), overlapped, deadline, &bytes) &&
-      bytes == sizeof request;
+  const DWORD size = request.size < sizeof request ? request.size : sizeof request;
+  bool sent = Finish(pipe, WriteFile(pipe, &request, size, nullptr, &overlapped), overlapped, deadline, &bytes) &&
+              bytes == size;
   control::Reply received;
   bool got = sent && Finish(pipe, ReadFile(pipe, &received, sizeof received, nullptr, &overlapped), overlapped,
                             deadline, &bytes);
   bool longer = sent && !got && GetLastError() == ERROR_MORE_DATA;
   CloseHandle(overlapped.hEvent);
   if (!got && !longer) return Asked::NoAnswer;
-  // Something came back, but no reply.
-  if (!got || bytes != sizeof received || received.size != sizeof received) return Asked::NoReply;
+  // Something came back, but no reply: a reply has the request's version's
+  // size, or the first version's for a version refused.
+  bool whole = got && bytes >= control::ReplySize(control::kFirstVersion) && received.size == bytes &&
+               (bytes == control::ReplySize(request.version) ||
+                (received.answer == control::kVersionUnknown && bytes == control::ReplySize(control::kFirstVersion)));
+  if (!whole) return Asked::NoReply;
   reply = received;
   return Asked::Answered;
 }
 
-Outcome::Result ResultOf(const control::Reply& reply) {
+// A program that answers an unknown version with an older one of its own
+// is an older version; one that names a newer one is another.
+Outcome::Result ResultOf(const control::Request& request, const control::Reply& reply) {
   switch (reply.answer) {
     case control::kDone: return Outcome::Result::Done;
     case control::kBusy: return Outcome::Result::Busy;
     case control::kEnding: return Outcome::Result::Ending;
-    case control::kVersionUnknown: return Outcome::Result::OtherVersion;
+    case control::kVersionUnknown:
+      return reply.version < request.version ? Outcome::Result::OlderProgram : Outcome::Result::OtherVersion;
+    case control::kNoProfile: return Outcome::Result::NoProfile;
+    case control::kProfileUnusable: return Outcome::Result::ProfileUnusable;
+    case control::kNoRoom: return Outcome::Result::NoRoom;
+    case control::kStoreRefused: return Outcome::Result::StoreRefused;
     default: return Outcome::Result::Refused;
   }
 }
@@ -175,7 +186,7 @@ Outcome Exchange(const control::Request& request, DWORD deadlineMs) {
       outcome.result = Outcome::Result::NoAnswer;
       return outcome;
     }
-    outcome.result = ResultOf(reply);
+    outcome.result = ResultOf(request, reply);
     outcome.reply = reply;
     outcome.processId = server;
     return outcome;

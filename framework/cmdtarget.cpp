@@ -13,5 +13,6 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode) {
   const AFX_MSGMAP_ENTRY* entry = AfxFindMessageEntry(GetMessageMap(), WM_COMMAND, static_cast<UINT>(nCode), nID);
   if (!entry) return FALSE;
   LRESULT ignored;
-  return entry->pfnDispatch(this, 0, 0, &ignored) ? TRUE : FALSE;
+  // The command as WM_COMMAND carries it: a handler of a range reads its id.
+  return entry->pfnDispatch(this, MAKEWPARAM(nID, nCode), 0, &ignored) ? TRUE : FALSE;
 }

@@ -116,7 +116,7 @@ void CDialog::EndDialog(int nResult) {
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
-  bool keyboard = pMsg->message >= WM_KEYDOWN && pMsg->message <= WM_SYSKEYUP;
+  bool keyboard = pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST;
   bool mouse = pMsg->message >= WM_MOUSEMOVE && pMsg->message <= WM_RBUTTONDBLCLK;
   if (!keyboard && !mouse) return FALSE;
   return ::IsDialogMessageA(m_hWnd, pMsg);

@@ -24,6 +24,9 @@ class CMenu {
   BOOL DestroyMenu();
   CMenu* GetSubMenu(int nPos) const;
   UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck);
+  int GetMenuItemCount() const;
   BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, const char* lpszNewItem = nullptr);
+  BOOL InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem = 0, const char* lpszNewItem = nullptr);
+  BOOL DeleteMenu(UINT nPosition, UINT nFlags);
   BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
 };

@@ -74,6 +74,14 @@ bool Void(CCmdTarget* t, WPARAM, LPARAM, LRESULT* r) {
   return true;
 }
 
+// void OnXxx(UINT nID): a command of a range
+template <auto F>
+bool Range(CCmdTarget* t, WPARAM wParam, LPARAM, LRESULT* r) {
+  (Target<F>(t)->*F)(LOWORD(wParam));
+  *r = 0;
+  return true;
+}
+
 // int OnCreate(LPCREATESTRUCTA)
 template <auto F>
 bool Create(CCmdTarget* t, WPARAM, LPARAM lParam, LRESULT* r) {
@@ -194,6 +202,9 @@ bool InitMenuPopup(CCmdTarget* t, WPARAM wParam, LPARAM lParam, LRESULT* r);
 // Menu commands and control notifications: void handler().
 #define ON_COMMAND(id, memberFxn) \
   {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), &afx::Void<memberFxn>},
+// Menu commands id to idLast: void handler(UINT nID).
+#define ON_COMMAND_RANGE(id, idLast, memberFxn) \
+  {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), &afx::Range<memberFxn>},
 #define ON_CONTROL(code, id, memberFxn) \
   {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), &afx::Void<memberFxn>},
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)

@@ -35,6 +35,10 @@ LONG CRegKey::SetDWORDValue(const char* pszValueName, DWORD dwValue) {
   return ::RegSetValueExA(m_hKey, pszValueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof(DWORD));
 }
 
+LONG CRegKey::EnumKey(DWORD iIndex, char* pszName, DWORD* pnNameLength) {
+  return ::RegEnumKeyExA(m_hKey, iIndex, pszName, pnNameLength, nullptr, nullptr, nullptr, nullptr);
+}
+
 LONG CRegKey::Close() {
   LONG result = ERROR_SUCCESS;
   if (m_hKey) {

@@ -21,5 +21,8 @@ class CRegKey {
   // The value's raw bytes into `pData`, which holds *pnBytes bytes.
   LONG QueryValue(const char* pszValueName, DWORD* pdwType, void* pData, ULONG* pnBytes);
   LONG SetDWORDValue(const char* pszValueName, DWORD dwValue);
+  // The name of subkey `iIndex` into `pszName`, which holds *pnNameLength
+  // characters; *pnNameLength receives its length.
+  LONG EnumKey(DWORD iIndex, char* pszName, DWORD* pnNameLength);
   LONG Close();
 };

@@ -33,9 +33,11 @@ HINSTANCE AfxGetResourceHandle() {
 
 void AfxEnableControlContainer() {}
 
+// The box belongs to the window the user last worked in: the main window, or
+// a dialog open over it.
 int AfxMessageBox(const char* lpszText, UINT nType, UINT) {
   CWnd* main = AfxGetMainWnd();
-  HWND owner = main && ::IsWindow(main->m_hWnd) ? main->m_hWnd : nullptr;
+  HWND owner = main && ::IsWindow(main->m_hWnd) ? ::GetLastActivePopup(main->m_hWnd) : nullptr;
   CWinApp* app = AfxGetApp();
   return ::MessageBoxA(owner, lpszText, app ? app->m_pszAppName : nullptr, nType);
 }

@@ -4,8 +4,8 @@
 #include <exchange.h>
 
 Closing CloseRunningCopy() {
-  control::Request request;
-  request.command = static_cast<uint32_t>(control::Command::Exit);
+  // In the first version's record, which every version of the program takes.
+  const control::Request request = control::RequestOf(control::Command::Exit);
   pwmctl::Outcome outcome = pwmctl::Exchange(request, control::kAnswerSeconds * 1000);
   using Result = pwmctl::Outcome::Result;
   switch (outcome.result) {
@@ -17,6 +17,11 @@ Closing CloseRunningCopy() {
     case Result::NotEnded: return {Closing::Result::NoAnswer, 0};
     case Result::Refused:
     case Result::OtherVersion:
+    case Result::OlderProgram:
+    case Result::NoProfile:
+    case Result::ProfileUnusable:
+    case Result::NoRoom:
+    case Result::StoreRefused:
     case Result::Unreachable:
     case Result::NotAllowed:
     case Result::NotTheProgram: return {Closing::Result::Refused, 0};

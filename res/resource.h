@@ -4,6 +4,7 @@
 // Dialogs.
 #define IDD_ABOUTBOX 100
 #define IDD_R412_PWM_SAMPLE_DIALOG 102
+#define IDD_PROFILE 103
 
 // Strings.
 #define IDS_ABOUTBOX 101
@@ -27,6 +28,12 @@
 #define IDC_PORT_LIST 1024
 #define IDC_CUSTOM_FREQ 1025
 
+// Controls of the profile dialog.
+#define IDC_PROFILE_SETTING 1030
+#define IDC_PROFILE_NAME 1031
+#define IDC_PROFILE_REASON 1032
+#define IDC_PROFILE_DELETE 1033
+
 // Tray menu commands.
 #define ID_TRAY_DUTYCYCLE0 32778
 #define ID_TRAY_DUTYCYCLE25 32779
@@ -35,6 +42,11 @@
 #define ID_TRAY_DUTYCYCLE100 32782
 #define ID_TRAY_STARTWITHWINDOWS 32783
 #define ID_TRAY_EXIT 32784
+// The "Profiles" submenu: "Save current setting as...", and one item per
+// profile, made as the menu opens.
+#define ID_TRAY_SAVEPROFILE 32800
+#define ID_TRAY_PROFILE_FIRST 32801
+#define ID_TRAY_PROFILE_LAST 32820
 
 // The system menu's About item.
 #define IDM_ABOUTBOX 0x0010

@@ -33,12 +33,11 @@ constexpr DWORD kHigh = SECURITY_MANDATORY_HIGH_RID;
 const StoredSettings kStored = {6, 7, 200, 37};  // Port 14, 200 Hz, 37 %
 
 std::vector<unsigned char> SetDuty80() {
-  control::Request request;
-  request.command = static_cast<uint32_t>(control::Command::Set);
+  control::Request request = control::RequestOf(control::Command::Set);
   request.fields = control::kDutyField;
   request.duty = 80;
-  std::vector<unsigned char> bytes(sizeof request);
-  std::memcpy(bytes.data(), &request, sizeof request);
+  std::vector<unsigned char> bytes(32);
+  std::memcpy(bytes.data(), &request, bytes.size());
   return bytes;
 }
 
@@ -50,8 +49,10 @@ std::vector<unsigned char> SetDone() {
   reply.frequency = 200;
   reply.duty = 80;
   reply.enable = 1;
-  std::vector<unsigned char> bytes(sizeof reply);
-  std::memcpy(bytes.data(), &reply, sizeof reply);
+  reply.version = 1;
+  reply.size = 28;
+  std::vector<unsigned char> bytes(28);
+  std::memcpy(bytes.data(), &reply, bytes.size());
   return bytes;
 }
 

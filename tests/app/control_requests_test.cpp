@@ -33,8 +33,8 @@ namespace user = winsim::user;
 
 const StoredSettings kStored = {6, 7, 200, 37};
 const char kBusy[] =
-    "pwmctl: R412 PWM Control refused: a message box or the About box of the program is open. Close it, then try "
-    "again.\n";
+    "pwmctl: R412 PWM Control refused: a message box, the About box or the profile dialog of the program is open. "
+    "Close it, then try again.\n";
 
 // The tick marks of the tray menu's five duty items, as the journal's
 // CheckMenuItem calls left them: "-" for an item never marked.
@@ -532,11 +532,15 @@ struct StandInRow {
 };
 void PrintTo(const StandInRow& row, std::ostream* out) { *out << row.name; }
 
-std::vector<unsigned char> ReplyBytes(control::Answer answer) {
+// A reply in the first version's 28 bytes, naming `version` as the
+// program's.
+std::vector<unsigned char> ReplyBytes(control::Answer answer, uint32_t version = 1) {
   control::Reply reply;
   reply.answer = answer;
-  std::vector<unsigned char> bytes(sizeof reply);
-  std::memcpy(bytes.data(), &reply, sizeof reply);
+  reply.version = version;
+  reply.size = 28;
+  std::vector<unsigned char> bytes(28);
+  std::memcpy(bytes.data(), &reply, bytes.size());
   return bytes;
 }
 
@@ -566,7 +570,24 @@ const StandInRow kStandIns[] = {
     {"answers what is no reply", Desktop(), {1, 2, 3, 4, 5}, false, 4, kRefused, 0},
     {"another user's pipe", AnotherUser(), ReplyBytes(control::kDone), false, 4, kNotTheProgram, 0},
     {"another session's pipe", AnotherSession(), ReplyBytes(control::kDone), false, 4, kNotTheProgram, 0},
-    {"a newer version", Desktop(), ReplyBytes(control::kVersionUnknown), false, 4, kOtherVersion, 0},
+    {"a newer version", Desktop(), ReplyBytes(control::kVersionUnknown, 3), false, 4, kOtherVersion, 0},
+    {"a program of the first version, asked for profiles",
+     Desktop(),
+     ReplyBytes(control::kVersionUnknown, 1),
+     false,
+     4,
+     "pwmctl: R412 PWM Control runs an older version, which has no profiles. Install version " R412_RELEASE_VERSION
+     ", pwmctl's, to use them.\n",
+     0,
+     {"profile", "list"}},
+    {"a reply of the first version to a profile command",
+     Desktop(),
+     ReplyBytes(control::kDone, 1),
+     false,
+     4,
+     kRefused,
+     0,
+     {"profile", "apply", "full"}},
     {"an older version, with no pipe", Desktop(), {}, true, 4, kUnreachable, 0},
     // pwmctl waits for the end of the process that took its exit.
     {"takes the exit and ends", Desktop(), ReplyBytes(control::kDone), false, 0, "", 0, {"exit"}, true},
@@ -591,7 +612,7 @@ DWORD StandInMain(const StandInRow& row, const bool& stop) {
   for (;;) {
     if (!ConnectNamedPipe(pipe, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) break;
     if (stop) break;
-    char request[64];
+    char request[128];
     DWORD bytes = 0;
     if (!ReadFile(pipe, request, sizeof request, &bytes, nullptr)) break;
     if (!row.reply.empty()) WriteFile(pipe, row.reply.data(), static_cast<DWORD>(row.reply.size()), &bytes, nullptr);
@@ -698,10 +719,15 @@ std::vector<unsigned char> Edited(std::vector<unsigned char> bytes, Edit edit) {
   return bytes;
 }
 
+// The refusal comes in the request's version, or in the first version's 28
+// bytes when the version is unknown (naming the program's own, 2) or the
+// message too short to name one.
 struct MalformedRow {
   const char* name;
   std::vector<unsigned char> bytes;
   control::Answer answer;
+  uint32_t replyVersion;
+  uint32_t replySize;
 };
 void PrintTo(const MalformedRow& row, std::ostream* out) { *out << row.name; }
 
@@ -712,32 +738,73 @@ using control::kPortField;
 
 const control::Request kSetAll = ValidSet(control::kAllFields, 15, 5000, 100, 0);
 
+// The first version's record: 32 bytes.
+std::vector<unsigned char> FirstVersion(control::Request request) {
+  request.version = 1;
+  request.size = 32;
+  std::vector<unsigned char> bytes(32);
+  std::memcpy(bytes.data(), &request, bytes.size());
+  return bytes;
+}
+
+control::Request Named(control::Command command, const char* name) {
+  control::Request request = Valid(command);
+  std::strncpy(request.profile, name, sizeof request.profile);
+  return request;
+}
+
 const MalformedRow kMalformed[] = {
-    {"no bytes", {}, control::kMalformed},
-    {"seven bytes", std::vector<unsigned char>(7, 1), control::kMalformed},
-    {"one byte short", Edited(Bytes(kSetAll), [](auto& b) { b.pop_back(); }), control::kMalformed},
-    {"one byte over", Edited(Bytes(kSetAll), [](auto& b) { b.push_back(0); }), control::kMalformed},
-    {"far longer than a request", Edited(Bytes(kSetAll), [](auto& b) { b.resize(1000, 0xA5); }), control::kMalformed},
-    {"size field wrong", Bytes(kSetAll, [](auto& r) { r.size = 28; }), control::kMalformed},
-    {"version 0", Bytes(kSetAll, [](auto& r) { r.version = 0; }), control::kVersionUnknown},
-    {"version 2", Bytes(kSetAll, [](auto& r) { r.version = 2; }), control::kVersionUnknown},
-    {"version 2, longer", Edited(Bytes(kSetAll, [](auto& r) { r.version = 2; }), [](auto& b) { b.resize(40, 0); }),
-     control::kVersionUnknown},
-    {"command 0", Bytes(Valid(control::Command::Status), [](auto& r) { r.command = 0; }), control::kMalformed},
-    {"command 5", Bytes(Valid(control::Command::Status), [](auto& r) { r.command = 5; }), control::kMalformed},
-    {"set with no field", Bytes(ValidSet(0, 0, 0, 0, 0)), control::kMalformed},
-    {"set with an unknown field", Bytes(ValidSet(16, 0, 0, 0, 0)), control::kMalformed},
-    {"port 4", Bytes(ValidSet(kPortField, 4, 0, 0, 0)), control::kMalformed},
-    {"port -1", Bytes(ValidSet(kPortField, -1, 0, 0, 0)), control::kMalformed},
-    {"frequency 100000", Bytes(ValidSet(kFrequencyField, 0, 100000, 0, 0)), control::kMalformed},
-    {"frequency -1", Bytes(ValidSet(kFrequencyField, 0, -1, 0, 0)), control::kMalformed},
-    {"duty 101", Bytes(ValidSet(kDutyField, 0, 0, 101, 0)), control::kMalformed},
-    {"duty -1", Bytes(ValidSet(kDutyField, 0, 0, -1, 0)), control::kMalformed},
-    {"enable 2", Bytes(ValidSet(kEnableField, 0, 0, 0, 2)), control::kMalformed},
-    {"a value it does not change", Bytes(ValidSet(kDutyField, 0, 0, 50, 1)), control::kMalformed},
+    {"no bytes", {}, control::kMalformed, 1, 28},
+    {"seven bytes", std::vector<unsigned char>(7, 1), control::kMalformed, 1, 28},
+    {"one byte short", Edited(Bytes(kSetAll), [](auto& b) { b.pop_back(); }), control::kMalformed, 2, 1240},
+    {"one byte over", Edited(Bytes(kSetAll), [](auto& b) { b.push_back(0); }), control::kMalformed, 2, 1240},
+    {"far longer than a request", Edited(Bytes(kSetAll), [](auto& b) { b.resize(1000, 0xA5); }), control::kMalformed, 2,
+     1240},
+    {"size field wrong", Bytes(kSetAll, [](auto& r) { r.size = 32; }), control::kMalformed, 2, 1240},
+    {"version 0", Bytes(kSetAll, [](auto& r) { r.version = 0; }), control::kVersionUnknown, 2, 28},
+    {"version 3", Bytes(kSetAll, [](auto& r) { r.version = 3; }), control::kVersionUnknown, 2, 28},
+    {"version 3, longer", Edited(Bytes(kSetAll, [](auto& r) { r.version = 3; }), [](auto& b) { b.resize(80, 0); }),
+     control::kVersionUnknown, 2, 28},
+    {"version 1 in the second version's length", Bytes(kSetAll, [](auto& r) { r.version = 1; }), control::kMalformed, 1,
+     28},
+    {"version 1, one byte over", Edited(FirstVersion(kSetAll), [](auto& b) { b.push_back(0); }), control::kMalformed, 1,
+     28},
+    {"version 1, size field wrong", Edited(FirstVersion(kSetAll), [](auto& b) { b[0] = 68; }), control::kMalformed, 1,
+     28},
+    {"a profile command in version 1", FirstVersion(Valid(control::Command::ProfileList)), control::kMalformed, 1, 28},
+    {"command 0", Bytes(Valid(control::Command::Status), [](auto& r) { r.command = 0; }), control::kMalformed, 2, 1240},
+    {"command 9", Bytes(Valid(control::Command::Status), [](auto& r) { r.command = 9; }), control::kMalformed, 2, 1240},
+    {"set with no field", Bytes(ValidSet(0, 0, 0, 0, 0)), control::kMalformed, 2, 1240},
+    {"set with an unknown field", Bytes(ValidSet(16, 0, 0, 0, 0)), control::kMalformed, 2, 1240},
+    {"port 4", Bytes(ValidSet(kPortField, 4, 0, 0, 0)), control::kMalformed, 2, 1240},
+    {"port -1", Bytes(ValidSet(kPortField, -1, 0, 0, 0)), control::kMalformed, 2, 1240},
+    {"frequency 100000", Bytes(ValidSet(kFrequencyField, 0, 100000, 0, 0)), control::kMalformed, 2, 1240},
+    {"frequency -1", Bytes(ValidSet(kFrequencyField, 0, -1, 0, 0)), control::kMalformed, 2, 1240},
+    {"duty 101", Bytes(ValidSet(kDutyField, 0, 0, 101, 0)), control::kMalformed, 2, 1240},
+    {"duty -1", Bytes(ValidSet(kDutyField, 0, 0, -1, 0)), control::kMalformed, 2, 1240},
+    {"enable 2", Bytes(ValidSet(kEnableField, 0, 0, 0, 2)), control::kMalformed, 2, 1240},
+    {"a value it does not change", Bytes(ValidSet(kDutyField, 0, 0, 50, 1)), control::kMalformed, 2, 1240},
     {"exit with a field", Bytes(Valid(control::Command::Exit), [](auto& r) { r.fields = kDutyField; }),
-     control::kMalformed},
-    {"status with a value", Bytes(Valid(control::Command::Status), [](auto& r) { r.duty = 5; }), control::kMalformed},
+     control::kMalformed, 2, 1240},
+    {"status with a value", Bytes(Valid(control::Command::Status), [](auto& r) { r.duty = 5; }), control::kMalformed, 2,
+     1240},
+    {"a set with a profile name", Bytes(kSetAll, [](auto& r) { r.profile[0] = 'x'; }), control::kMalformed, 2, 1240},
+    {"a list with a profile name", Bytes(Named(control::Command::ProfileList, "full")), control::kMalformed, 2, 1240},
+    {"a save without a name", Bytes(Valid(control::Command::ProfileSave)), control::kMalformed, 2, 1240},
+    {"an apply with a value", Bytes(Named(control::Command::ProfileApply, "full"), [](auto& r) { r.duty = 5; }),
+     control::kMalformed, 2, 1240},
+    {"a name without its NUL",
+     Bytes(Valid(control::Command::ProfileApply), [](auto& r) { std::memset(r.profile, 'x', sizeof r.profile); }),
+     control::kMalformed, 2, 1240},
+    {"a byte after the name's NUL",
+     Bytes(Named(control::Command::ProfileDelete, "full"), [](auto& r) { r.profile[6] = 'x'; }), control::kMalformed, 2,
+     1240},
+    {"a name of 33 characters", Bytes(Named(control::Command::ProfileSave, "a name of thirty-three characters")),
+     control::kMalformed, 2, 1240},
+    {"a name that is a path", Bytes(Named(control::Command::ProfileDelete, "..\\..\\Run")), control::kMalformed, 2,
+     1240},
+    {"a name with a line break", Bytes(Named(control::Command::ProfileSave, "fan\nquiet")), control::kMalformed, 2,
+     1240},
 };
 
 using MalformedTest = ControlRequestTableTest<MalformedRow>;
@@ -751,8 +818,10 @@ TEST_P(MalformedTest, MalformedRequestIsRefusedWithoutAnything) {
                               EXPECT_EQ(raw.openError, 0u);
                               control::Reply refusal;
                               refusal.answer = row.answer;
-                              std::vector<unsigned char> expected(sizeof refusal);
-                              std::memcpy(expected.data(), &refusal, sizeof refusal);
+                              refusal.version = row.replyVersion;
+                              refusal.size = row.replySize;
+                              std::vector<unsigned char> expected(row.replySize);
+                              std::memcpy(expected.data(), &refusal, row.replySize);
                               EXPECT_EQ(raw.reply, expected);
                               EXPECT_EQ(ReadPanel(), panel);
                               EXPECT_SEQUENCE(std::vector<Entry>{}, ShownHiddenOrMarked());
@@ -762,21 +831,34 @@ TEST_P(MalformedTest, MalformedRequestIsRefusedWithoutAnything) {
 
 INSTANTIATE_TEST_SUITE_P(Requests, MalformedTest, ::testing::ValuesIn(kMalformed), RowName<MalformedRow>);
 
-// The well-formed request of the same shapes is taken: the table above
-// refuses for what it changes, not for its frame.
+// The well-formed request of the same shapes is taken, in either version's
+// record, and answered in the same version: the table above refuses for what
+// a request changes, not for its frame.
 TEST_F(ControlRequestTest, WellFormedRawRequestIsTakenAndReplied) {
-  RunWithSteps(RunProgram, {ClearJournal, [] {
-                              RawExchange raw = SendRawBytes(Bytes(kSetAll));
-                              control::Reply reply;
-                              ASSERT_EQ(raw.reply.size(), sizeof reply);
-                              std::memcpy(&reply, raw.reply.data(), sizeof reply);
-                              EXPECT_EQ(reply.answer, control::kDone);
-                              EXPECT_EQ(reply.port, 15);
-                              EXPECT_EQ(reply.frequency, 5000);
-                              EXPECT_EQ(reply.duty, 100);
-                              EXPECT_EQ(reply.enable, 0);
-                            }});
-  EXPECT_SEQUENCE((std::vector<Entry>{Call(15, 0, 5000, 100), Save(7, 3, 5000, 100)}), DeviceAndSettings());
+  RunWithSteps(RunProgram,
+               {ClearJournal, [] {
+                  struct Frame {
+                    std::vector<unsigned char> bytes;
+                    uint32_t version;
+                    size_t replySize;
+                  };
+                  for (const Frame& frame : {Frame{FirstVersion(kSetAll), 1, 28}, Frame{Bytes(kSetAll), 2, 1240}}) {
+                    RawExchange raw = SendRawBytes(frame.bytes);
+                    control::Reply reply;
+                    ASSERT_EQ(raw.reply.size(), frame.replySize);
+                    std::memcpy(&reply, raw.reply.data(), raw.reply.size());
+                    EXPECT_EQ(reply.size, frame.replySize);
+                    EXPECT_EQ(reply.version, frame.version);
+                    EXPECT_EQ(reply.answer, control::kDone);
+                    EXPECT_EQ(reply.port, 15);
+                    EXPECT_EQ(reply.frequency, 5000);
+                    EXPECT_EQ(reply.duty, 100);
+                    EXPECT_EQ(reply.enable, 0);
+                  }
+                }});
+  EXPECT_SEQUENCE((std::vector<Entry>{Call(15, 0, 5000, 100), Save(7, 3, 5000, 100), Call(15, 0, 5000, 100),
+                                      Save(7, 3, 5000, 100)}),
+                  DeviceAndSettings());
 }
 
 // --- the window message is closed ------------------------------------------

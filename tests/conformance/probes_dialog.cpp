@@ -352,3 +352,82 @@ PROBE(modal, MessageBoxDisablesItsOwnerWhileOpen) {
     CHECK(IsWindowEnabled(ownerWindow));
   }
 }
+
+// Mnemonics: Alt with the underlined letter of a label puts the focus on the
+// control after it, of a button clicks it; the letter alone does the same
+// only when the focused control takes no characters. Tab walks the tab stops
+// in template order, past a disabled button.
+PROBE(dialog, MnemonicsAndTabOrder) {
+  constexpr int kLabel = 1030;
+  constexpr int kName = 1031;
+  constexpr int kReason = 1032;
+  constexpr int kDelete = 1033;
+  struct Case {
+    const char* name;
+    int focus;  // the combo box stands for its edit field
+    bool deleteEnabled;
+    UINT message;
+    WPARAM key;
+    std::vector<std::string> expected;  // then where the focus is
+  };
+  constexpr LPARAM kAltDown = 0x20000001;
+  const Case kCases[] = {
+      {"Alt+N on OK", IDOK, true, WM_SYSKEYDOWN, 'N', {"focus on 1031"}},
+      // The click takes the focus to the button, and the name box, losing
+      // it, ends its selection.
+      {"Alt+D in the name box",
+       kName,
+       true,
+       WM_SYSKEYDOWN,
+       'D',
+       {"CBN_SELENDCANCEL 1031", "BN_CLICKED 1033", "focus on 1033"}},
+      {"Alt+D, Delete disabled", kName, false, WM_SYSKEYDOWN, 'D', {"focus on 1031"}},
+      {"Alt+X, no such letter", kName, true, WM_SYSKEYDOWN, 'X', {"focus on 1031"}},
+      {"D in the name box",
+       kName,
+       true,
+       WM_KEYDOWN,
+       'D',
+       {"CBN_EDITUPDATE 1031", "CBN_EDITCHANGE 1031", "focus on 1031"}},
+      {"D on OK", IDOK, true, WM_KEYDOWN, 'D', {"BN_CLICKED 1033", "focus on 1033"}},
+      {"Tab from the name box", kName, true, WM_KEYDOWN, VK_TAB, {"CBN_SELENDCANCEL 1031", "focus on 1033"}},
+      {"Tab from the name box, Delete disabled",
+       kName,
+       false,
+       WM_KEYDOWN,
+       VK_TAB,
+       {"CBN_SELENDCANCEL 1031", "focus on 1"}},
+      {"Tab from Delete", kDelete, true, WM_KEYDOWN, VK_TAB, {"focus on 1"}},
+      {"Tab from OK", IDOK, true, WM_KEYDOWN, VK_TAB, {"focus on 2"}},
+      {"Tab from Cancel", IDCANCEL, true, WM_KEYDOWN, VK_TAB, {"focus on 1031"}},
+  };
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    DWORD deleteState = c.deleteEnabled ? 0 : WS_DISABLED;
+    std::vector<ControlItem> controls = {
+        ControlItem{"Static", WS_VISIBLE, kLabel, "&Name:", 7, 9, 30, 8, 0},
+        ControlItem{
+            "ComboBox",
+            static_cast<DWORD>(WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | WS_GROUP | CBS_DROPDOWN | CBS_AUTOHSCROLL), kName,
+            "", 40, 7, 120, 60, 0},
+        ControlItem{"Static", WS_VISIBLE | WS_GROUP, kReason, "", 7, 24, 150, 8, 0},
+        ControlItem{"Button", static_cast<DWORD>(WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON | deleteState),
+                    kDelete, "&Delete", 7, 40, 50, 14, 0},
+        ControlItem{"Button", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, "OK", 60, 40, 50, 14, 0},
+        ControlItem{"Button", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL, "Cancel", 113, 40, 50, 14, 0},
+    };
+    probe::ProbeDialog dialog(probe::BuildTemplate(probe::kDialogStyle, "mnemonic probe", controls));
+    SetFocus(dialog.Item(c.focus));
+    probe::Pump();
+    probe::StartRecording();
+    HWND focus = GetFocus();
+    bool alt = c.message == WM_SYSKEYDOWN;
+    PostMessageA(focus, c.message, c.key, alt ? kAltDown : 1);
+    PostMessageA(focus, alt ? WM_SYSKEYUP : WM_KEYUP, c.key, static_cast<LPARAM>(0xC0000001u | (alt ? kAltDown : 0)));
+    PumpThroughDialog(dialog.hwnd());
+    HWND now = GetFocus();
+    if (now && GetParent(now) != dialog.hwnd()) now = GetParent(now);
+    probe::Record("focus on " + std::to_string(GetDlgCtrlID(now)));
+    CHECK_SEQUENCE(c.expected, probe::Recorded());
+  }
+}

@@ -130,3 +130,49 @@ PROBE(menu, SystemMenuOffersWhatTheStyleAllows) {
     CHECK_SEQUENCE(c.expected, offered);
   }
 }
+
+// Building a submenu afresh each time it is to open: items inserted by
+// position before the last one, greyed or checked as they go in, and taken
+// out again by position; a position past the end appends.
+PROBE(menu, ItemsInsertedAndDeletedByPosition) {
+  HMENU popup = TrayPopup();
+  HMENU profiles = CreatePopupMenu();
+  CHECK(AppendMenuA(profiles, MF_STRING, 32800, "Save current setting as..."));
+  CHECK(InsertMenuA(popup, 5, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(profiles), "Profiles"));
+  CHECK(InsertMenuA(profiles, 0, MF_BYPOSITION | MF_STRING | MF_CHECKED, 32801, "fan && pump"));
+  CHECK(InsertMenuA(profiles, 1, MF_BYPOSITION | MF_STRING | MF_GRAYED, 32802, "broken"));
+  CHECK(InsertMenuA(profiles, 2, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr));
+  CHECK(InsertMenuA(profiles, 99, MF_BYPOSITION | MF_STRING, 32803, "appended"));
+
+  auto describe = [](HMENU menu) {
+    std::vector<std::string> items;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      char text[64] = "";
+      GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      std::string line = std::to_string(GetMenuItemID(menu, i)) + " \"" + text + "\"";
+      if (state & MF_POPUP) line += " popup";
+      if (state & MF_SEPARATOR) line += " separator";
+      if ((state & MF_GRAYED) && !(state & MF_SEPARATOR)) line += " greyed";
+      if (state & MF_CHECKED) line += " checked";
+      items.push_back(line);
+    }
+    return items;
+  };
+  CHECK_SEQUENCE(
+      (std::vector<std::string>{"32801 \"fan && pump\" checked", "32802 \"broken\" greyed", "0 \"\" separator",
+                                "32800 \"Save current setting as...\"", "32803 \"appended\""}),
+      describe(profiles));
+  std::vector<std::string> tray = describe(popup);
+  CHECK_EQ(std::string("4294967295 \"Profiles\" popup"), tray[5]);
+  // Checking by command reaches the inserted items through the popup.
+  CHECK_EQ(static_cast<DWORD>(MF_UNCHECKED), CheckMenuItem(popup, 32802, MF_BYCOMMAND | MF_CHECKED));
+
+  CHECK(DeleteMenu(profiles, 4, MF_BYPOSITION));
+  while (GetMenuItemCount(profiles) > 1) CHECK(DeleteMenu(profiles, 0, MF_BYPOSITION));
+  CHECK_SEQUENCE((std::vector<std::string>{"32800 \"Save current setting as...\""}), describe(profiles));
+  CHECK(!DeleteMenu(profiles, 1, MF_BYPOSITION));
+  CHECK(IsMenu(profiles));
+  DestroyMenu(popup);
+  CHECK(!IsMenu(profiles));
+}

@@ -4,6 +4,8 @@
 #include "probe.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -137,5 +139,68 @@ PROBE(registry, KeyDenyingWritesRefusesWriteAccess) {
     CHECK_EQ(ERROR_ACCESS_DENIED,
              RegSetValueExA(key, "Port", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value));
     CHECK_EQ(ERROR_SUCCESS, RegCloseKey(key));
+  }
+}
+
+// Subkeys are listed in name order regardless of case, whatever the order they
+// were made in: under Wine as by their lower-case names ("_x" before "A");
+// nothing should rely on more than that. A name the buffer cannot hold with
+// its NUL is refused.
+PROBE(registry, SubkeysListInNameOrder) {
+  ProbeKey probeKey;
+  CHECK_EQ(ERROR_SUCCESS, probeKey.created);
+  for (const char* name : {"b", "_x", "A", "c_", "B2", "a b"}) {
+    HKEY subkey = nullptr;
+    CHECK_EQ(ERROR_SUCCESS, RegCreateKeyExA(probeKey.key, name, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ, nullptr,
+                                            &subkey, nullptr));
+    if (subkey) RegCloseKey(subkey);
+  }
+  std::vector<std::string> listed;
+  DWORD index = 0;
+  for (;; ++index) {
+    char name[16];
+    DWORD length = sizeof name;
+    LSTATUS result = RegEnumKeyExA(probeKey.key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (result != ERROR_SUCCESS) {
+      CHECK_EQ(ERROR_NO_MORE_ITEMS, result);
+      break;
+    }
+    CHECK_EQ(std::strlen(name), static_cast<size_t>(length));
+    listed.push_back(name);
+  }
+  CHECK_SEQUENCE((std::vector<std::string>{"_x", "A", "a b", "b", "B2", "c_"}), listed);
+
+  struct Case {
+    const char* name;
+    DWORD index;
+    DWORD room;
+    LSTATUS result;
+    DWORD length;  // after the call
+    const char* text;
+  };
+  const Case kCases[] = {
+      {"room for the name and its NUL", 4, 3, ERROR_SUCCESS, 2, "B2"},
+      {"room for the name without its NUL", 4, 2, ERROR_MORE_DATA, 2, "@@"},
+      {"no room", 4, 0, ERROR_MORE_DATA, 0, "@@"},
+      {"past the last", 6, 16, ERROR_NO_MORE_ITEMS, 16, "@@"},
+  };
+  for (const Case& c : kCases) {
+    probe::CaseScope scope(c.name);
+    char name[16] = "@@";
+    DWORD length = c.room;
+    CHECK_EQ(c.result, RegEnumKeyExA(probeKey.key, c.index, name, &length, nullptr, nullptr, nullptr, nullptr));
+    CHECK_EQ(c.length, length);
+    CHECK_EQ(std::string(c.text), std::string(name));
+  }
+
+  // Listing needs the right to enumerate.
+  HKEY valuesOnly = nullptr;
+  CHECK_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &valuesOnly));
+  char name[16];
+  DWORD length = sizeof name;
+  CHECK_EQ(ERROR_ACCESS_DENIED, RegEnumKeyExA(valuesOnly, 0, name, &length, nullptr, nullptr, nullptr, nullptr));
+  RegCloseKey(valuesOnly);
+  for (const char* subkey : {"b", "_x", "A", "c_", "B2", "a b"}) {
+    RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(kKey) + "\\" + subkey).c_str());
   }
 }

@@ -3,6 +3,7 @@
 // and what each answer of the program prints and exits with.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,14 +22,23 @@ using pwmctl::Invocation;
 using pwmctl::Outcome;
 using testing_support::RowName;
 
+// The request's record: status, set, show and exit in the first version's
+// 32 bytes, which a program of that version takes; the profile commands in
+// the second version's 68, with the name.
 struct Asked {
   Command command;
   uint32_t fields;
   int port, frequency, duty, enable;
   bool json;
+  uint32_t version = 1;
+  uint32_t size = 32;
+  std::string profile = "";
 };
 
 Asked Status(bool json = false) { return {Command::Status, 0, 0, 0, 0, 0, json}; }
+Asked Profile(Command command, const std::string& name, bool json = false) {
+  return {command, 0, 0, 0, 0, 0, json, 2, 68, name};
+}
 
 struct RequestRow {
   const char* name;
@@ -55,6 +65,19 @@ const RequestRow kRequests[] = {
     {"set all, json",
      {"set", "--off", "--duty=25", "--json", "--freq", "1234", "--port", "5"},
      {Command::Set, control::kAllFields, 5, 1234, 25, 0, true}},
+    {"profile list", {"profile", "list"}, Profile(Command::ProfileList, "")},
+    {"profile list json", {"profile", "list", "--json"}, Profile(Command::ProfileList, "", true)},
+    {"profile save", {"profile", "save", "fan quiet"}, Profile(Command::ProfileSave, "fan quiet")},
+    {"profile apply json", {"profile", "apply", "--json", "full"}, Profile(Command::ProfileApply, "full", true)},
+    {"profile delete", {"profile", "delete", "R&D"}, Profile(Command::ProfileDelete, "R&D")},
+    {"a name of 32 characters",
+     {"profile", "save", "a name of thirty-two characters."},
+     Profile(Command::ProfileSave, "a name of thirty-two characters.")},
+    {"a name of one character", {"profile", "apply", "x"}, Profile(Command::ProfileApply, "x")},
+    {"a name beginning with a dash", {"profile", "apply", "-5 dB"}, Profile(Command::ProfileApply, "-5 dB")},
+    {"a name with a quote and a space inside",
+     {"profile", "save", "fan \"quiet\" mode"},
+     Profile(Command::ProfileSave, "fan \"quiet\" mode")},
 };
 
 using RequestTest = ::testing::TestWithParam<RequestRow>;
@@ -64,8 +87,8 @@ TEST_P(RequestTest, CommandLineAsksTheProgram) {
   Invocation invocation = pwmctl::ParseCommandLine(row.arguments);
   ASSERT_EQ(invocation.kind, Invocation::Kind::Request) << invocation.error;
   const Request& request = invocation.request;
-  EXPECT_EQ(request.size, sizeof(Request));
-  EXPECT_EQ(request.version, control::kVersion);
+  EXPECT_EQ(request.size, row.asked.size);
+  EXPECT_EQ(request.version, row.asked.version);
   EXPECT_EQ(request.command, static_cast<uint32_t>(row.asked.command));
   EXPECT_EQ(request.fields, row.asked.fields);
   EXPECT_EQ(request.port, row.asked.port);
@@ -73,6 +96,9 @@ TEST_P(RequestTest, CommandLineAsksTheProgram) {
   EXPECT_EQ(request.duty, row.asked.duty);
   EXPECT_EQ(request.enable, row.asked.enable);
   EXPECT_EQ(invocation.json, row.asked.json);
+  // The name, then NULs to the end of its field.
+  std::string profile(request.profile, sizeof request.profile);
+  EXPECT_EQ(profile, row.asked.profile + std::string(sizeof request.profile - row.asked.profile.size(), '\0'));
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, RequestTest, ::testing::ValuesIn(kRequests), RowName<RequestRow>);
@@ -109,10 +135,10 @@ const ErrorRow kErrors[] = {
 const ErrorRow kUsageErrors[] = {
     {"unknown command",
      {"start"},
-     "unknown command \"start\"; the commands are status, set, show and exit (see pwmctl --help)"},
+     "unknown command \"start\"; the commands are status, set, show, exit and profile (see pwmctl --help)"},
     {"command in capitals",
      {"SET", "--duty", "5"},
-     "unknown command \"SET\"; the commands are status, set, show and exit (see pwmctl --help)"},
+     "unknown command \"SET\"; the commands are status, set, show, exit and profile (see pwmctl --help)"},
     {"set with nothing to set", {"set"}, "set needs at least one of --port, --freq, --duty, --on, --off"},
     {"set with json only", {"set", "--json"}, "set needs at least one of --port, --freq, --duty, --on, --off"},
     {"value missing at the end", {"set", "--duty"}, std::string("--duty needs a value: ") + kDuties},
@@ -129,6 +155,35 @@ const ErrorRow kUsageErrors[] = {
     {"json for show", {"show", "--json"}, "unknown option \"--json\" for show; show takes no options"},
     {"a value for exit", {"exit", "now"}, "unknown option \"now\" for exit; exit takes no options"},
     {"version among others", {"status", "--version"}, "unknown option \"--version\" for status; see pwmctl --help"},
+    {"profile alone", {"profile"}, "profile needs one of list, save, apply and delete (see pwmctl --help)"},
+    {"an unknown profile command",
+     {"profile", "rename", "fan"},
+     "unknown profile command \"rename\"; the profile commands are list, save, apply and delete (see pwmctl --help)"},
+    {"apply without a name", {"profile", "apply"}, "profile apply needs the profile's name"},
+    {"save without a name, json",
+     {"profile", "save", "--json"},
+     "unknown option \"--json\" for profile save; see pwmctl --help"},
+    {"two names", {"profile", "save", "fan", "quiet"}, "profile save takes one name; put a name with spaces in quotes"},
+    {"a name for list", {"profile", "list", "fan"}, "profile list takes no name"},
+    {"an option for delete",
+     {"profile", "delete", "fan", "--force"},
+     "unknown option \"--force\" for profile delete; see pwmctl --help"},
+    {"an empty name", {"profile", "save", ""}, "profile name \"\": a profile name has 1 to 32 characters"},
+    {"a name of 33 characters",
+     {"profile", "save", "a name of thirty-three characters"},
+     "profile name \"a name of thirty-three characters\": a profile name has 1 to 32 characters"},
+    {"a backslash, as a path",
+     {"profile", "apply", "..\\..\\Run"},
+     "profile name \"..\\..\\Run\": a profile name has no backslash (\\)"},
+    {"a space first",
+     {"profile", "delete", " fan"},
+     "profile name \" fan\": a profile name neither begins nor ends with a space"},
+    {"a space last",
+     {"profile", "apply", "fan "},
+     "profile name \"fan \": a profile name neither begins nor ends with a space"},
+    {"a tab",
+     {"profile", "save", "fan\tquiet"},
+     "profile name \"fan\tquiet\": a profile name has no tabs, line breaks or other control characters"},
 };
 
 using ErrorTest = ::testing::TestWithParam<ErrorRow>;
@@ -166,7 +221,10 @@ TEST(HelpAndVersion, HelpAndVersionPrintAndAskNothing) {
           "  --port N     the port: 0, 1, 2, 3, 5, 7, 14 or 15\n",
           "  --freq HZ    the frequency, 0 to 99999 Hz: a value the frequency list offers\n"
           "               (100, 200, 500, 1000, 2000, 5000, 10000, 20000) selects it,\n",
-          "  --duty PCT   the duty cycle, 0 to 100 %\n"}) {
+          "  --duty PCT   the duty cycle, 0 to 100 %\n", "       pwmctl profile list [--json]\n",
+          "       pwmctl profile save NAME | apply NAME [--json] | delete NAME\n",
+          "A profile NAME has 1 to 32 characters, no backslash and no space first or last; in quotes\n",
+          "There are at most 20.\n", "     of that name, one whose stored values cannot be applied, or no room\n"}) {
       EXPECT_NE(ending.out.find(part), std::string::npos) << part;
     }
   }
@@ -199,8 +257,41 @@ Reply State(int port, int frequency, int duty, int enable) {
 }
 
 const char kBusy[] =
-    "pwmctl: R412 PWM Control refused: a message box or the About box of the program is open. Close it, then try "
-    "again.\n";
+    "pwmctl: R412 PWM Control refused: a message box, the About box or the profile dialog of the program is open. "
+    "Close it, then try again.\n";
+
+control::ProfileEntry Entry(const char* name, int port, int frequency, int duty, int enable,
+                            uint32_t state = control::kProfileUsable, uint32_t faultyValue = 0) {
+  control::ProfileEntry entry;
+  std::strncpy(entry.name, name, sizeof entry.name - 1);
+  entry.port = port;
+  entry.frequency = frequency;
+  entry.duty = duty;
+  entry.enable = enable;
+  entry.state = state;
+  entry.faultyValue = faultyValue;
+  return entry;
+}
+
+// The board's state with the profiles the program listed, or the one it
+// could not apply.
+Reply WithProfiles(Reply reply, const std::vector<control::ProfileEntry>& profiles, bool more = false) {
+  for (const control::ProfileEntry& entry : profiles) reply.profiles[reply.count++] = entry;
+  reply.more = more ? 1 : 0;
+  return reply;
+}
+
+Reply StoreError(DWORD error) {
+  Reply reply;
+  reply.error = error;
+  return reply;
+}
+
+// "fan quiet" runs now; "broken" was spoiled by hand; "R&D" and a name with
+// a quote, cut and with a control character, were made by hand too.
+const Reply kThreeProfiles = WithProfiles(
+    State(14, 25000, 30, 1), {Entry("broken", 14, 25000, 150, 1, control::kProfileValueOutOfRange, 2),
+                              Entry("fan quiet", 14, 25000, 30, 1), Entry("full \"max\"", 14, 25000, 100, 1)});
 const char kNotRunning[] =
     "pwmctl: R412 PWM Control is not running. Start R412_PWM_Utility.exe (it asks for administrator rights), then "
     "try again.\n";
@@ -229,6 +320,166 @@ const EndingRow kEndings[] = {
      "{\"port\":0,\"frequency\":0,\"duty\":100,\"enabled\":false}\n",
      ""},
     {"show prints nothing", {"show"}, Outcome::Result::Done, State(14, 200, 50, 1), 0, "", ""},
+    {"profile list",
+     {"profile", "list"},
+     Outcome::Result::Done,
+     kThreeProfiles,
+     0,
+     "  broken      cannot be applied: its Duty is 150; the duty is 0 to 100 %\n"
+     "* fan quiet   Port 14, 25000 Hz, 30%, on\n"
+     "  full \"max\"  Port 14, 25000 Hz, 100%, on\n",
+     ""},
+    {"profile list json",
+     {"profile", "list", "--json"},
+     Outcome::Result::Done,
+     kThreeProfiles,
+     0,
+     "[{\"name\":\"broken\",\"usable\":false,\"reason\":\"its Duty is 150; the duty is 0 to 100 %\"},"
+     "{\"name\":\"fan quiet\",\"usable\":true,\"port\":14,\"frequency\":25000,\"duty\":30,\"enabled\":true,"
+     "\"current\":true},"
+     "{\"name\":\"full \\\"max\\\"\",\"usable\":true,\"port\":14,\"frequency\":25000,\"duty\":100,\"enabled\":true,"
+     "\"current\":false}]\n",
+     ""},
+    {"profile list, none", {"profile", "list"}, Outcome::Result::Done, State(14, 200, 50, 1), 0, "", ""},
+    {"profile list json, none",
+     {"profile", "list", "--json"},
+     Outcome::Result::Done,
+     State(14, 200, 50, 1),
+     0,
+     "[]\n",
+     ""},
+    {"profile list, names made by hand",
+     {"profile", "list", "--json"},
+     Outcome::Result::Done,
+     WithProfiles(State(0, 0, 0, 0), {Entry("a\tb", 0, 0, 0, 0, control::kProfileNameBroken),
+                                      Entry("L\xFC"
+                                            "fter",
+                                            0, 0, 0, 0, control::kProfileValueMissing, 3)}),
+     0,
+     "[{\"name\":\"a?b\",\"usable\":false,\"reason\":\"its name is not one a profile may have\"},"
+     "{\"name\":\"L\xC3\xBC"
+     "fter\",\"usable\":false,\"reason\":\"its value Enable is missing\"}]\n",
+     ""},
+    {"profile list, more than there may be",
+     {"profile", "list"},
+     Outcome::Result::Done,
+     WithProfiles(State(0, 0, 0, 0), {Entry("a", 0, 100, 0, 0)}, true),
+     0,
+     "  a  Port 0, 100 Hz, 0%, off\n",
+     "pwmctl: the registry holds more than 20 profiles; the first 20 by name are listed.\n"},
+    {"profile apply prints the state",
+     {"profile", "apply", "full"},
+     Outcome::Result::Done,
+     State(14, 25000, 100, 1),
+     0,
+     "Port 14, 25000 Hz, 100%, on\n",
+     ""},
+    {"profile apply json",
+     {"profile", "apply", "full", "--json"},
+     Outcome::Result::Done,
+     State(14, 25000, 100, 1),
+     0,
+     "{\"port\":14,\"frequency\":25000,\"duty\":100,\"enabled\":true}\n",
+     ""},
+    {"profile save prints nothing",
+     {"profile", "save", "full"},
+     Outcome::Result::Done,
+     State(14, 200, 50, 1),
+     0,
+     "",
+     ""},
+    {"profile delete prints nothing",
+     {"profile", "delete", "full"},
+     Outcome::Result::Done,
+     State(14, 200, 50, 1),
+     0,
+     "",
+     ""},
+    {"no such profile",
+     {"profile", "apply", "fan"},
+     Outcome::Result::NoProfile,
+     {},
+     2,
+     "",
+     "pwmctl: there is no profile \"fan\"; pwmctl profile list shows them.\n"},
+    {"no such profile to delete",
+     {"profile", "delete", "fan"},
+     Outcome::Result::NoProfile,
+     {},
+     2,
+     "",
+     "pwmctl: there is no profile \"fan\"; pwmctl profile list shows them.\n"},
+    {"a port out of range",
+     {"profile", "apply", "x"},
+     Outcome::Result::ProfileUnusable,
+     WithProfiles({}, {Entry("x", 4, 200, 50, 1, control::kProfileValueOutOfRange, 0)}),
+     2,
+     "",
+     "pwmctl: profile \"x\" cannot be applied: its PortNumber is 4; the port is one of 0, 1, 2, 3, 5, 7, 14, 15.\n"},
+    {"a frequency out of range",
+     {"profile", "apply", "x"},
+     Outcome::Result::ProfileUnusable,
+     WithProfiles({}, {Entry("x", 14, 100000, 50, 1, control::kProfileValueOutOfRange, 1)}),
+     2,
+     "",
+     "pwmctl: profile \"x\" cannot be applied: its Frequency is 100000; the frequency is 0 to 99999 Hz.\n"},
+    {"enable out of range",
+     {"profile", "apply", "x"},
+     Outcome::Result::ProfileUnusable,
+     WithProfiles({}, {Entry("x", 14, 200, 50, 2, control::kProfileValueOutOfRange, 3)}),
+     2,
+     "",
+     "pwmctl: profile \"x\" cannot be applied: its Enable is 2; it is 0 (off) or 1 (on).\n"},
+    {"a value that is text",
+     {"profile", "apply", "x"},
+     Outcome::Result::ProfileUnusable,
+     WithProfiles({}, {Entry("x", 14, 200, 50, 1, control::kProfileValueNotANumber, 1)}),
+     2,
+     "",
+     "pwmctl: profile \"x\" cannot be applied: its value Frequency is no REG_DWORD number.\n"},
+    {"a key that cannot be read",
+     {"profile", "apply", "x"},
+     Outcome::Result::ProfileUnusable,
+     WithProfiles({}, {Entry("x", 0, 0, 0, 0, control::kProfileUnreadable)}),
+     2,
+     "",
+     "pwmctl: profile \"x\" cannot be applied: its key cannot be read.\n"},
+    {"no room",
+     {"profile", "save", "x"},
+     Outcome::Result::NoRoom,
+     {},
+     2,
+     "",
+     "pwmctl: there are already 20 profiles, the most there can be: delete one, or save over one.\n"},
+    {"a save the registry refused",
+     {"profile", "save", "x"},
+     Outcome::Result::StoreRefused,
+     StoreError(ERROR_ACCESS_DENIED),
+     4,
+     "",
+     "pwmctl: R412 PWM Control could not save the profile \"x\": access was denied (error 5).\n"},
+    {"a save without the settings key",
+     {"profile", "save", "x"},
+     Outcome::Result::StoreRefused,
+     StoreError(ERROR_FILE_NOT_FOUND),
+     4,
+     "",
+     "pwmctl: R412 PWM Control could not save the profile \"x\": the settings key is missing (error 2).\n"},
+    {"a delete the registry refused",
+     {"profile", "delete", "x"},
+     Outcome::Result::StoreRefused,
+     StoreError(ERROR_KEY_DELETED),
+     4,
+     "",
+     "pwmctl: R412 PWM Control could not delete the profile \"x\": the registry refused it (error 1018).\n"},
+    {"a program without profiles",
+     {"profile", "list"},
+     Outcome::Result::OlderProgram,
+     {},
+     4,
+     "",
+     "pwmctl: R412 PWM Control runs an older version, which has no profiles. Install version " R412_RELEASE_VERSION
+     ", pwmctl's, to use them.\n"},
     {"exit prints nothing", {"exit"}, Outcome::Result::Done, State(14, 200, 50, 1), 0, "", ""},
     {"not running", {"set", "--on"}, Outcome::Result::NotRunning, {}, 1, "", kNotRunning},
     {"no answer",

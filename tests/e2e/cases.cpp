@@ -287,7 +287,7 @@ std::vector<Case> TrayCases() {
 std::vector<Case> AllCases(const Options& options) {
   std::vector<Case> cases;
   for (auto group : {StartupCases, DutyCases, ControlCases, WindowCases, BinaryCases, TrayCases, UnscriptedCases,
-                     LogonCases, AutostartCases, PwmctlCases}) {
+                     LogonCases, AutostartCases, PwmctlCases, ProfileCases}) {
     for (Case& c : group()) cases.push_back(std::move(c));
   }
   for (Case& c : LibraryCases(options)) cases.push_back(std::move(c));
@@ -322,6 +322,13 @@ Case ScreenshotWalk() {
               // in the notification area for good.
               {"close box", SysCommand(SC_CLOSE), {}, {Hidden(), TrayTip("Port 14, 200 Hz, 75%, on")}},
               {"photograph: tray tip", Snap("tray-tip", Area::TrayTip), {}, {}},
+              {"profiles made with the registry editor", MakeProfiles(), {}, {}},
+              {"tray menu: Profiles opened", ProfilesMenuOpen(), {}, {}},
+              {"photograph: profiles menu", Snap("profiles-menu", Area::PopupMenu), {}, {}},
+              {"tray menu closed", ProfilesMenuClosed(), {}, {Steady(Hidden())}},
+              {"tray menu: Profiles, Save current setting as...", ProfileDialogOpened(), {}, {}},
+              {"photograph: profile dialog", Snap("profile-dialog", Area::Box), {}, {}},
+              {"profile dialog: Escape", ProfileDialogEscape(), {}, {}},
               {"tray double-click", TrayDoubleClick(), {}, {Shown()}},
               {"Escape", PanelKey(VK_ESCAPE), {}, {Exited()}},
           }};

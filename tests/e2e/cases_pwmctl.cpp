@@ -16,8 +16,8 @@ const char kNotRunning[] =
     "pwmctl: R412 PWM Control is not running. Start R412_PWM_Utility.exe (it asks for administrator rights), then "
     "try again.\n";
 const char kBusy[] =
-    "pwmctl: R412 PWM Control refused: a message box or the About box of the program is open. Close it, then try "
-    "again.\n";
+    "pwmctl: R412 PWM Control refused: a message box, the About box or the profile dialog of the program is open. "
+    "Close it, then try again.\n";
 
 Case EachCommand() {
   return {"pwmctl",

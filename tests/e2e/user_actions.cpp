@@ -348,6 +348,22 @@ Action ShellReady(bool announce) {
   }};
 }
 
+namespace {
+
+// The open submenus of a popup menu are popup menus of their own.
+void AddOtherPopupMenus(const Program& program, RECT& rect) {
+  for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, kPopupMenuClass, nullptr)) != nullptr;) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(w, &processId);
+    RECT more{};
+    if (processId != program.process.dwProcessId || !IsWindowVisible(w) || !GetWindowRect(w, &more)) continue;
+    RedrawWindow(w, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    UnionRect(&rect, &rect, &more);
+  }
+}
+
+}  // namespace
+
 Action Snap(const std::string& name, Area area) {
   return {[name, area](Run& run, std::string& error) {
             if (run.options.screenshotFolder.empty()) return true;
@@ -356,6 +372,7 @@ Action Snap(const std::string& name, Area area) {
             if (area == Area::TrayTip) return HandOverScreen(run.options.screenshotFolder, name, "tray", error);
             HWND window = area == Area::Panel   ? run.program.panel
                           : area == Area::About ? About(run.program)
+                          : area == Area::Box   ? MessageBoxOf(run.program)
                                                 : VisiblePopupMenu(run.program);
             RECT rect{};
             if (!window || !GetWindowRect(window, &rect)) {
@@ -364,6 +381,7 @@ Action Snap(const std::string& name, Area area) {
             }
             // Whatever waits to be painted is painted before the photograph.
             RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            if (area == Area::PopupMenu) AddOtherPopupMenus(run.program, rect);
             return HandOverScreen(run.options.screenshotFolder, name, Geometry(rect), error);
           },
           false};

@@ -60,7 +60,9 @@ Action MessageBoxOk();
 
 // Where a screenshot is cropped: around a window, or the tray with the tip
 // of the program's icon.
-enum class Area { Panel, About, PopupMenu, TrayTip };
+// PopupMenu: the open popup menus together (a menu and its open submenu);
+// Box: a dialog of the program other than the panel and the About box.
+enum class Area { Panel, About, PopupMenu, TrayTip, Box };
 Action Snap(const std::string& name, Area area);
 
 }  // namespace e2e

@@ -236,7 +236,7 @@ void CheckRequest(const std::string& event, const Asked& asked, const Answered& 
     if (answered.raw.openError != ERROR_SUCCESS) {
       fail("the client could not open the pipe (error " + std::to_string(answered.raw.openError) + ")");
     }
-    if (answered.raw.reply != ReplyBytes(wanted, state)) {
+    if (answered.raw.reply != ReplyBytes(wanted, state, asked.version)) {
       fail("the reply was " + std::to_string(answered.raw.reply.size()) + " bytes, not the answer " +
            std::to_string(wanted) + (state ? " with the state" : ""));
     }
@@ -289,6 +289,11 @@ void CheckRequest(const std::string& event, const Asked& asked, const Answered& 
       if (after.running) fail("the program still runs after an exit");
       return;
     case control::Command::Set: break;
+    // Drawn and checked by the profile commands, never as raw bytes.
+    case control::Command::ProfileList:
+    case control::Command::ProfileSave:
+    case control::Command::ProfileApply:
+    case control::Command::ProfileDelete: return;
   }
   DeviceCall call = CallOfSet(asked.request, *lastCall);
   printed(StateLine(call, asked.json));

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "logon_tasks.h"
 #include "observation.h"
@@ -111,6 +112,7 @@ void CheckStart(const std::string& event, const Observation& start, const Device
 //    says so with exit code 4, and nothing changes.
 void CheckRequest(const std::string& event, const Asked& asked, const Answered& answered, const Observation& before,
                   const Observation& after, const std::optional<DeviceCall>& lastCall, bool otherAccount);
+
 // 9. While it runs the program holds its three icons (on and off for the
 //    tray, the big one for Alt+Tab), no more: none is loaded for a device
 //    call, and a new display scale replaces them. The panel, the About box
@@ -123,5 +125,14 @@ void CheckIcons(const std::string& event, const Observation& now, const Facts& f
 //     key, checked by invariant 2 after the save, holds that call.
 void CheckRequestInsideAHandler(const std::string& event, const Asked& asked, const Answered& answered,
                                 const std::optional<DeviceCall>& lastCall);
+
+// 11. Profiles. A profile saved from the program holds the board's last
+//     device call: the four values PortNumber, Frequency, Duty and Enable, in
+//     this order, as 4-byte REG_DWORDs. Choosing a profile from the tray is
+//     exactly one device call carrying its values, then one save; choosing
+//     one that cannot be applied (it was spoiled meanwhile) is none.
+void CheckProfileSave(const std::string& event, const Happening& save, const std::optional<DeviceCall>& lastCall);
+void CheckProfileApplied(const std::string& event, const std::vector<Happening>& happenings,
+                         const std::optional<DeviceCall>& profile);
 
 }  // namespace properties

@@ -114,6 +114,7 @@ WeightedCommands KeyboardCommands(const Model& model);  // keys to whatever has 
 WeightedCommands SystemCommands(const Model& model);    // power, registry, shell, restarts
 WeightedCommands RequestCommands(const Model& model);   // pwmctl, and raw requests from other processes
 WeightedCommands TaskCommands(const Model& model);      // other users' tasks, the Task Scheduler's window, places
+WeightedCommands ProfileCommands(const Model& model);   // profiles from the tray, and made by hand
 
 // One command for the model's state.
 rc::Gen<CommandPtr> GenCommand(const Model& model);

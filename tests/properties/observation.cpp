@@ -1,8 +1,11 @@
 #include "observation.h"
 
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 
+#include "profiles.h"
 #include "program_names.h"
 #include "resource.h"
 #include "settings.h"
@@ -18,6 +21,16 @@ using winsim::Entry;
 using winsim::Kind;
 
 const std::string kKeyPath = std::string("HKCU\\") + kSettingsKey;
+const std::string kProfilesPath = std::string("HKCU\\") + kProfilesKey;
+
+// The part of `path` after `prefix` and a backslash; none when it does not
+// lie below it.
+std::optional<std::string> Below(const std::string& path, const std::string& prefix) {
+  if (path.size() <= prefix.size() + 1 || path.compare(0, prefix.size(), prefix) != 0 || path[prefix.size()] != '\\') {
+    return std::nullopt;
+  }
+  return path.substr(prefix.size() + 1);
+}
 
 int Number(const std::string& text) { return static_cast<int>(std::stol(text)); }
 
@@ -43,7 +56,8 @@ class JournalReader {
                          {Number(a[0]), Number(a[1]), Number(a[2]), Number(a[3])},
                          {},
                          Text(entry),
-                         entry.call};
+                         entry.call,
+                         {}};
           happenings_.push_back(call);
         } else {
           Add(Happening::Kind::StrangeAccess, entry);
@@ -61,6 +75,7 @@ class JournalReader {
   }
 
   void TakeRegistry(const Entry& entry) {
+    if (TakeProfiles(entry)) return;
     const std::vector<std::string>& a = entry.arguments;
     bool held = !a.empty() && open_.count(a[0]);
     if ((entry.call == "RegOpenKeyExA" || entry.call == "RegCreateKeyExA") && a.size() == 3 && a[0] == kKeyPath) {
@@ -80,25 +95,101 @@ class JournalReader {
       std::vector<Write> writes = std::move(open_[a[0]]);
       open_.erase(a[0]);
       if (!writes.empty())
-        happenings_.push_back({Happening::Kind::Save, {}, std::move(writes), Text(entry), entry.call});
+        happenings_.push_back({Happening::Kind::Save, {}, std::move(writes), Text(entry), entry.call, {}});
       return;
     }
     Add(Happening::Kind::StrangeAccess, entry);
   }
 
-  void Add(Happening::Kind kind, const Entry& entry) { happenings_.push_back({kind, {}, {}, Text(entry), entry.call}); }
+  // The profiles: read through handles opened for reading (the profiles'
+  // key, and each profile through it); saved through the settings key opened
+  // to make subkeys, and the profile's key made below it; deleted by path.
+  // False for an entry that is none of these.
+  bool TakeProfiles(const Entry& entry) {
+    const std::vector<std::string>& a = entry.arguments;
+    if (a.empty()) return false;
+    const std::string& path = a[0];
+    auto refused = [&] {
+      Add(Happening::Kind::ProfileRefused, entry);
+      return true;
+    };
+    if (entry.call == "RegOpenKeyExA" && a.size() == 3) {
+      bool profiles = path == kProfilesPath || Below(path, kProfilesPath);
+      for (const std::string& handle : reading_) profiles = profiles || Below(path, handle);
+      if (profiles && a[1] == winsim::Hex(KEY_READ)) {
+        if (entry.result != "0") return refused();
+        reading_.insert(a[2]);
+        return true;
+      }
+      if (path == kKeyPath && a[1] == winsim::Hex(KEY_CREATE_SUB_KEY)) {
+        if (entry.result != "0") return refused();
+        makers_.insert(a[2]);
+        return true;
+      }
+      return false;
+    }
+    if (entry.call == "RegCreateKeyExA" && a.size() == 3) {
+      for (const std::string& handle : makers_) {
+        std::optional<std::string> below = Below(path, handle);
+        std::optional<std::string> name = below ? Below(*below, "Profiles") : std::nullopt;
+        if (!name) continue;
+        if (entry.result != "0") return refused();
+        saving_[a[2]].profile = *name;
+        return true;
+      }
+      return false;
+    }
+    if (entry.call == "RegDeleteKeyA") {
+      std::optional<std::string> name = Below(path, kProfilesPath);
+      if (!name) return false;
+      if (entry.result != "0") return refused();
+      happenings_.push_back({Happening::Kind::ProfileDelete, {}, {}, Text(entry), entry.call, *name});
+      return true;
+    }
+    if (reading_.count(path)) {
+      if (entry.call == "RegCloseKey") reading_.erase(path);
+      return entry.call != "RegSetValueExA";
+    }
+    if (makers_.count(path) && entry.call == "RegCloseKey") {
+      makers_.erase(path);
+      return true;
+    }
+    auto saving = saving_.find(path);
+    if (saving == saving_.end()) return false;
+    if (entry.call == "RegSetValueExA" && a.size() == 4) {
+      saving->second.writes.push_back(Write{a[1], a[2], a[3], entry.result == "0"});
+      return true;
+    }
+    if (entry.call == "RegCloseKey") {
+      Happening save = std::move(saving->second);
+      saving_.erase(saving);
+      save.kind = Happening::Kind::ProfileSave;
+      save.text = Text(entry);
+      save.function = entry.call;
+      happenings_.push_back(std::move(save));
+      return true;
+    }
+    return false;
+  }
+
+  void Add(Happening::Kind kind, const Entry& entry) {
+    happenings_.push_back({kind, {}, {}, Text(entry), entry.call, {}});
+  }
   static std::string Text(const Entry& entry) { return winsim::ToString(entry); }
 
   std::map<std::string, std::vector<Write>> open_;
+  std::set<std::string> reading_;            // handles reading the profiles
+  std::set<std::string> makers_;             // the settings key, opened to make a profile's key
+  std::map<std::string, Happening> saving_;  // a profile's key, by handle, with its writes so far
   std::vector<Happening> happenings_;
 };
 
 }  // namespace
 
 std::string Describe(const Happening& happening) {
-  if (happening.kind != Happening::Kind::Save) return happening.text;
+  if (happening.kind != Happening::Kind::Save && happening.kind != Happening::Kind::ProfileSave) return happening.text;
   std::ostringstream out;
-  out << "save:";
+  out << (happening.kind == Happening::Kind::Save ? "save:" : "profile \"" + happening.profile + "\" saved:");
   for (const Write& write : happening.writes) {
     out << " " << write.name << " " << write.type << " " << write.data << (write.written ? "" : " (refused)");
   }

@@ -31,20 +31,24 @@ struct Write {
 // What happened outside the program, in order.
 struct Happening {
   enum class Kind {
-    Init,           // ZETPWMInit
-    Call,           // ZETPWM
-    Save,           // the settings key opened, values written, the key closed
-    StoreRefused,   // opening or creating the settings key failed
-    MessageBox,     // a message box shown to the user
-    StrangeAccess,  // a registry call the settings store does not make
-    IconRefused,    // the shell refused to add or change the tray icon
-    IconTaken,      // the shell added or changed the tray icon
+    Init,            // ZETPWMInit
+    Call,            // ZETPWM
+    Save,            // the settings key opened, values written, the key closed
+    StoreRefused,    // opening or creating the settings key failed
+    MessageBox,      // a message box shown to the user
+    StrangeAccess,   // a registry call the settings store does not make
+    IconRefused,     // the shell refused to add or change the tray icon
+    IconTaken,       // the shell added or changed the tray icon
+    ProfileSave,     // a profile's key made or opened and its values written
+    ProfileDelete,   // a profile's key deleted
+    ProfileRefused,  // the registry refused the profiles' keys or the settings key's subkey
   };
   Kind kind;
   DeviceCall call{};
-  std::vector<Write> writes;  // Save
+  std::vector<Write> writes;  // Save, ProfileSave
   std::string text;           // as the journal has it
   std::string function;       // the call the journal names ("RegOpenKeyExA")
+  std::string profile;        // ProfileSave, ProfileDelete: the name
 };
 std::string Describe(const Happening& happening);
 

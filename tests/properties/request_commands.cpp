@@ -161,7 +161,7 @@ struct RawRequest : Command {
                                                         {6, rc::gen::just(2u)},
                                                         {2, rc::gen::just(3u)},
                                                         {1, rc::gen::just(4u)},
-                                                        {1, rc::gen::element<uint32_t>(0, 5, 0xFFFFFFFF)}});
+                                                        {1, rc::gen::element<uint32_t>(0, 9, 0xFFFFFFFF)}});
   uint32_t fields = *rc::gen::weightedOneOf<uint32_t>({{8, rc::gen::inRange<uint32_t>(1, 16)},
                                                        {2, rc::gen::just(0u)},
                                                        {1, rc::gen::element<uint32_t>(16, 0x80000000u, 0xFFFFFFFFu)}});
@@ -179,9 +179,12 @@ struct RawRequest : Command {
   bool tidy = *rc::gen::weightedOneOf<bool>({{4, rc::gen::just(true)}, {1, rc::gen::just(false)}});
   // The frame: as it must be, or its size field, its version or its length
   // wrong; a length beyond the longest message the program reads, too.
-  int frame = *rc::gen::weightedOneOf<int>({{12, rc::gen::just(0)}, {1, rc::gen::inRange(1, 4)}});
+  int frame = *rc::gen::weightedOneOf<int>({{12, rc::gen::just(0)}, {1, rc::gen::inRange(1, 5)}});
+  // The version: 1 as pwmctl sends these commands, or 2, whose record is
+  // longer by an empty profile name.
+  uint32_t version = *rc::gen::weightedOneOf<uint32_t>({{3, rc::gen::just(1u)}, {1, rc::gen::just(2u)}});
   int length = *rc::gen::weightedOneOf<int>({{6, rc::gen::inRange(0, 65)}, {1, rc::gen::inRange(65, 1200)}});
-  uint32_t wrong = *rc::gen::element<uint32_t>(0, 2, 31, 33, 0xFFFFFFFF);
+  uint32_t wrong = *rc::gen::element<uint32_t>(0, 3, 31, 33, 0xFFFFFFFF);
 
   std::vector<unsigned char> Bytes() const {
     control::Request request;
@@ -194,11 +197,15 @@ struct RawRequest : Command {
     request.duty = value(control::kDutyField, duty);
     request.enable = value(control::kEnableField, enable);
     if (tidy && !set) request.fields = 0;
+    request.version = version;
+    request.size = version == 1 ? 32 : 68;
     if (frame == 1) request.size = wrong;
     if (frame == 2) request.version = wrong;
-    std::vector<unsigned char> bytes(sizeof request);
-    std::memcpy(bytes.data(), &request, sizeof request);
-    if (frame == 3) bytes.resize(static_cast<size_t>(length == 32 ? 33 : length), 0xA5);
+    // A name where none belongs.
+    if (frame == 4) request.profile[0] = 'x';
+    std::vector<unsigned char> bytes(version == 1 ? 32 : 68);
+    std::memcpy(bytes.data(), &request, bytes.size());
+    if (frame == 3) bytes.resize(static_cast<size_t>(length == 32 || length == 68 ? length + 1 : length), 0xA5);
     return bytes;
   }
 

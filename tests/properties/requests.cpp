@@ -102,14 +102,18 @@ Asked ReadRawRequest(const std::vector<unsigned char>& bytes, ClientKind client)
   uint32_t head[2];
   if (bytes.size() < sizeof head) return asked;
   std::memcpy(head, bytes.data(), sizeof head);
-  if (head[1] != control::kVersion) {
+  asked.version = head[1];
+  if (head[1] != 1 && head[1] != 2) {
     asked.refusal = control::kVersionUnknown;
     return asked;
   }
-  if (bytes.size() != sizeof(control::Request)) return asked;
+  const size_t size = head[1] == 1 ? 32 : 68;
+  if (bytes.size() != size || head[0] != size) return asked;
   control::Request r;
-  std::memcpy(&r, bytes.data(), sizeof r);
-  if (r.size != sizeof r) return asked;
+  std::memcpy(&r, bytes.data(), size);
+  for (char c : r.profile) {
+    if (c) return asked;
+  }
   bool fits = false;
   switch (r.command) {
     case static_cast<uint32_t>(control::Command::Set): fits = SetFits(r); break;
@@ -136,17 +140,21 @@ std::string StateLine(const promises::DeviceCall& call, bool json) {
   return "Port " + port + ", " + freq + " Hz, " + duty + "%, " + (call.enable ? "on" : "off") + "\n";
 }
 
-std::vector<unsigned char> ReplyBytes(control::Answer answer, const std::optional<promises::DeviceCall>& state) {
+std::vector<unsigned char> ReplyBytes(control::Answer answer, const std::optional<promises::DeviceCall>& state,
+                                      uint32_t version) {
   control::Reply reply;
   reply.answer = answer;
+  const bool refused = answer == control::kVersionUnknown;
+  reply.version = refused ? 2 : version;
+  reply.size = refused || version == 1 ? 28 : 1240;
   if (state) {
     reply.port = state->port;
     reply.frequency = state->freq;
     reply.duty = state->duty;
     reply.enable = state->enable;
   }
-  std::vector<unsigned char> bytes(sizeof reply);
-  std::memcpy(bytes.data(), &reply, sizeof reply);
+  std::vector<unsigned char> bytes(reply.size);
+  std::memcpy(bytes.data(), &reply, reply.size);
   return bytes;
 }
 

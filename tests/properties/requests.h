@@ -37,14 +37,16 @@ struct Asked {
   Shape shape = Shape::Request;
   control::Request request;                       // for Request
   control::Answer refusal = control::kMalformed;  // for Malformed: kMalformed or kVersionUnknown
+  uint32_t version = 1;                           // the request's version, which the reply's record follows
   bool pwmctl = false;                            // asked through pwmctl's command line (else raw bytes)
   bool json = false;                              // pwmctl --json
 };
 
 // Raw bytes read by the format's rules: the version first (one the program
-// does not speak is refused as such), then the size, a known command, no
-// fields but for a set, and a set's values among the board's ports and the
-// ranges the program promises.
+// does not speak, 1 and 2 aside, is refused as such), then the size (32
+// bytes in version 1, 68 in version 2), a known command, no fields but for a
+// set, a set's values among the board's ports and the ranges the program
+// promises, and an empty profile name.
 Asked ReadRawRequest(const std::vector<unsigned char>& bytes, ClientKind client);
 
 struct Answered {
@@ -61,7 +63,10 @@ Answered AnsweredBy(const program_test::PwmctlRun& run);
 // promises: "Port 14, 200 Hz, 50%, on", or the JSON object.
 std::string StateLine(const promises::DeviceCall& call, bool json);
 
-// The reply's bytes for an answer, with the state for a status or set done.
-std::vector<unsigned char> ReplyBytes(control::Answer answer, const std::optional<promises::DeviceCall>& state);
+// The reply's bytes for an answer, with the state for a status or set done:
+// 28 bytes in version 1, 1240 in version 2, and 28 for a version refused,
+// which names the program's own, 2.
+std::vector<unsigned char> ReplyBytes(control::Answer answer, const std::optional<promises::DeviceCall>& state,
+                                      uint32_t version);
 
 }  // namespace properties

@@ -123,7 +123,7 @@ void Session::StartAgain(const std::string& event, const std::function<void()>& 
 void Session::DeleteKey() {
   Act("the settings key is deleted behind the program's back", [this] {
     if (!winsim::RegistryKeyExists(kSettingsKey)) return;
-    winsim::ReplaceRegistryKey(kSettingsKey, std::nullopt);
+    winsim::DeleteRegistryTree(kSettingsKey);
     facts_.changeNotStored = "the key was deleted";
     facts_.writesDenied = false;
     for (bool& refused : facts_.writeRefused) refused = false;
@@ -283,6 +283,7 @@ void Session::Check(const std::string& event, const Observation& before, Ends en
 
 void Session::TakeHappenings(const std::string& event) {
   bool saved = false;
+  bool profileSaveRefused = false;
   for (const Happening& happening : last_.happenings) {
     switch (happening.kind) {
       case Happening::Kind::Init:
@@ -317,6 +318,21 @@ void Session::TakeHappenings(const std::string& event) {
       case Happening::Kind::MessageBox: break;
       case Happening::Kind::IconRefused: facts_.iconChangeRefused = true; break;
       case Happening::Kind::IconTaken: facts_.iconChangeRefused = false; break;
+      // After a save refused part-way, the profile's old values are put back.
+      case Happening::Kind::ProfileSave:
+        if (!profileSaveRefused) CheckProfileSave(event, happening, facts_.lastCall);
+        for (const Write& write : happening.writes) {
+          if (!write.written) {
+            facts_.nextWriteRefused = false;
+            profileSaveRefused = true;
+          }
+        }
+        break;
+      case Happening::Kind::ProfileDelete: break;
+      // An open refused may have used up a refusal the environment set up.
+      case Happening::Kind::ProfileRefused:
+        if (happening.function == "RegOpenKeyExA") facts_.nextOpenRefused = false;
+        break;
       case Happening::Kind::StrangeAccess:
         RC_FAIL("\"" + event + "\" made a call the settings store and the board do not know: " + happening.text);
     }

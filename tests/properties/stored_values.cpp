@@ -116,7 +116,7 @@ rc::Gen<StoredShapes> GenStoredShapes() {
 
 void Store(const StoredShapes& shapes) {
   if (shapes.keyMissing) {
-    winsim::ReplaceRegistryKey(kSettingsKey, std::nullopt);
+    winsim::DeleteRegistryTree(kSettingsKey);
     return;
   }
   std::vector<winsim::NamedRegistryData> values;

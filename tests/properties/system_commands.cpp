@@ -243,7 +243,7 @@ rc::Gen<CommandPtr> GenCommand(const Model& model) {
   if (found != made.end()) return found->second;
   WeightedCommands all = PanelCommands(model);
   for (WeightedCommands more : {TrayCommands(model), KeyboardCommands(model), SystemCommands(model),
-                                RequestCommands(model), TaskCommands(model)}) {
+                                RequestCommands(model), TaskCommands(model), ProfileCommands(model)}) {
     all.insert(all.end(), more.begin(), more.end());
   }
   return made.emplace(flags, OneOf(all)).first->second;

@@ -39,9 +39,10 @@ std::string MenuText(HMENU menu, int position) {
   return text;
 }
 
-// The five presets keep their ids and order; "Start with Windows" and "Exit"
-// follow, each after a separator.
-TEST_F(ModuleResources, TrayMenuHoldsTheDutyPresetsThenStartWithWindowsAndExit) {
+// The five presets keep their ids and order; "Profiles", "Start with Windows"
+// and "Exit" follow, each after a separator. "Profiles" holds only "Save
+// current setting as..." until the program fills it as the menu opens.
+TEST_F(ModuleResources, TrayMenuHoldsTheDutyPresetsThenProfilesStartWithWindowsAndExit) {
   HMENU menu = LoadMenuW(GetModuleHandleA(nullptr), MAKEINTRESOURCEW(130));
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(GetMenuItemCount(menu), 1);
@@ -56,6 +57,9 @@ TEST_F(ModuleResources, TrayMenuHoldsTheDutyPresetsThenStartWithWindowsAndExit) 
       {"Duty Cycle 75%", 32781, 0},
       {"Duty Cycle 100%", 32782, 0},
       {"", 0, MF_SEPARATOR | MF_GRAYED | MF_DISABLED},
+      // A submenu: no id, and its item count in the state's high byte.
+      {"Profiles", static_cast<UINT>(-1), MF_POPUP | 1u << 8},
+      {"", 0, MF_SEPARATOR | MF_GRAYED | MF_DISABLED},
       {"Start with Windows", 32783, 0},
       {"", 0, MF_SEPARATOR | MF_GRAYED | MF_DISABLED},
       {"Exit", 32784, 0},
@@ -68,6 +72,11 @@ TEST_F(ModuleResources, TrayMenuHoldsTheDutyPresetsThenStartWithWindowsAndExit) 
     actual.push_back(Describe({text.c_str(), GetMenuItemID(popup, i), state}));
   }
   EXPECT_EQ(expected, actual);
+  HMENU profiles = GetSubMenu(popup, 6);
+  ASSERT_NE(profiles, nullptr);
+  ASSERT_EQ(1, GetMenuItemCount(profiles));
+  EXPECT_EQ("Save current setting as...", MenuText(profiles, 0));
+  EXPECT_EQ(32800u, GetMenuItemID(profiles, 0));
   DestroyMenu(menu);
 }
 

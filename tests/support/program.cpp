@@ -5,10 +5,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "command_line.h"
-#include "places.h"
 #include "control_pipe.h"
+#include "places.h"
+#include "profiles.h"
 #include "program_names.h"
 #include "pwm_app.h"
 #include "resource.h"
@@ -25,13 +27,33 @@ const std::string kKeyPath = std::string("HKCU\\") + kSettingsKey;
 // The access the settings store asks for.
 const std::string kAccess = winsim::Hex(KEY_READ | KEY_WRITE);
 
+// The profiles' key and the keys below it, which the tray menu reads as it
+// opens.
+const std::string kProfilesPath = std::string("HKCU\\") + kProfilesKey;
+bool IsProfilesPath(const std::string& path) {
+  return path.compare(0, kProfilesPath.size(), kProfilesPath) == 0 &&
+         (path.size() == kProfilesPath.size() || path[kProfilesPath.size()] == '\\');
+}
+
 // Folds one registry entry into the condensed view; false for an entry the
 // view does not know, which then appears as it is. `writes` holds, for each
 // handle the settings store holds open, the writes made through it.
+// `reading` holds the handles open for reading the profiles.
 bool Condense(const Entry& entry, std::map<std::string, std::vector<std::string>>& writes,
-              std::vector<Entry>& condensed) {
+              std::set<std::string>& reading, std::vector<Entry>& condensed) {
   const std::vector<std::string>& a = entry.arguments;
   bool held = !a.empty() && writes.count(a[0]);
+  // A subkey opened through a handle goes by "<handle>\<subkey>".
+  bool belowRead = !a.empty() && reading.count(a[0].substr(0, a[0].find('\\'))) && a[0].find('\\') != std::string::npos;
+  if (entry.call == "RegOpenKeyExA" && a.size() == 3 && (IsProfilesPath(a[0]) || belowRead) &&
+      a[1] == winsim::Hex(KEY_READ)) {
+    if (entry.result == "0") reading.insert(a[2]);
+    return true;
+  }
+  if (!a.empty() && reading.count(a[0])) {
+    if (entry.call == "RegCloseKey") reading.erase(a[0]);
+    return entry.call != "RegSetValueExA";
+  }
   if ((entry.call == "RegOpenKeyExA" || entry.call == "RegCreateKeyExA") && a.size() == 3 && a[0] == kKeyPath &&
       a[1] == kAccess) {
     if (entry.result == "0") {
@@ -182,7 +204,7 @@ RawExchange SendRawBytes(const std::vector<unsigned char>& bytes, const Client& 
     if (!WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
       exchange->writeError = GetLastError();
     }
-    unsigned char buffer[64];
+    unsigned char buffer[4096];  // more than any reply
     DWORD read = 0;
     if (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr)) {
       exchange->reply.assign(buffer, buffer + read);
@@ -236,8 +258,9 @@ OldStyleAnswer SendOldStyleRequest(const std::vector<unsigned char>& bytes, bool
 std::vector<Entry> DeviceAndSettings() {
   std::vector<Entry> condensed;
   std::map<std::string, std::vector<std::string>> writes;
+  std::set<std::string> reading;
   for (const Entry& entry : winsim::GetJournal().Entries()) {
-    if (entry.kind == Kind::Sdk || (entry.kind == Kind::Registry && !Condense(entry, writes, condensed))) {
+    if (entry.kind == Kind::Sdk || (entry.kind == Kind::Registry && !Condense(entry, writes, reading, condensed))) {
       condensed.push_back(entry);
     }
   }

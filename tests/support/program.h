@@ -137,7 +137,8 @@ OldStyleAnswer SendOldStyleRequest(const std::vector<unsigned char>& bytes, bool
 
 // The journal as the board and the settings store see it: SDK calls, the
 // settings key's creation, and each open-write-close of the key as one Save
-// (its writes in order). Reads and refused opens leave no entry. Any other
+// (its writes in order). Reads and refused opens leave no entry, and so do
+// reads of the profiles (the tray menu reads them as it opens). Any other
 // registry entry (a failed write, a write to an unknown handle, another key,
 // a refused creation) appears as it is, so a comparison fails on it.
 std::vector<winsim::Entry> DeviceAndSettings();

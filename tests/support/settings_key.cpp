@@ -1,5 +1,7 @@
 #include "settings_key.h"
 
+#include "profiles_key.h"
+
 namespace testing_support {
 
 namespace {
@@ -19,9 +21,9 @@ StoredValue DwordValue(const char* name, int value) {
   return {name, REG_DWORD, {BYTE(bits), BYTE(bits >> 8), BYTE(bits >> 16), BYTE(bits >> 24)}};
 }
 
-bool WriteSettingsValues(const std::vector<StoredValue>& values) {
+bool WriteKeyValues(const std::string& path, const std::vector<StoredValue>& values) {
   HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
                       nullptr, &key, nullptr) != ERROR_SUCCESS) {
     return false;
   }
@@ -35,6 +37,8 @@ bool WriteSettingsValues(const std::vector<StoredValue>& values) {
   return written;
 }
 
+bool WriteSettingsValues(const std::vector<StoredValue>& values) { return WriteKeyValues(kSettingsKey, values); }
+
 bool WriteSettings(const StoredSettings& settings) {
   const int values[] = {settings.portIndex, settings.freqIndex, settings.freq, settings.duty};
   std::vector<StoredValue> stored;
@@ -42,7 +46,16 @@ bool WriteSettings(const StoredSettings& settings) {
   return WriteSettingsValues(stored);
 }
 
-void RemoveSettingsKey() { RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
+// With the profiles below it, as the registry editor deletes a key: a key
+// with subkeys is not deleted by RegDeleteKeyA.
+void RemoveSettingsKey() {
+  HKEY profiles = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kProfilesKey, 0, KEY_READ, &profiles) == ERROR_SUCCESS) {
+    RegCloseKey(profiles);
+    RemoveProfilesKey();
+  }
+  RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+}
 
 bool SettingsKeyExists() {
   HKEY key = OpenSettingsKey(KEY_READ);

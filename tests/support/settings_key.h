@@ -26,11 +26,17 @@ struct StoredValue {
 };
 StoredValue DwordValue(const char* name, int value);
 
+// Creates the key below HKEY_CURRENT_USER when it is missing and writes
+// these values into it, behind the program's back. False when the key cannot
+// be created or a value cannot be written.
+bool WriteKeyValues(const std::string& path, const std::vector<StoredValue>& values);
+
 // Creates the key when it is missing and writes exactly these values, behind
 // the program's back. False when the key cannot be created.
 bool WriteSettingsValues(const std::vector<StoredValue>& values);
 // The four values as 4-byte REG_DWORDs.
 bool WriteSettings(const StoredSettings& settings);
+// Deletes the key with the profiles below it.
 void RemoveSettingsKey();
 bool SettingsKeyExists();
 

@@ -183,7 +183,7 @@ TEST_F(TrayTest, TrayMenuLoadsFromTheProgramsResources) {
   TrayTestDialog dialog;
   EXPECT_NE(FALSE, dialog.SetTrayMenu(IDR_TRAY_MENU));
   ASSERT_NE(nullptr, dialog.m_trayMenu.GetSubMenu(0));
-  EXPECT_EQ(9, GetMenuItemCount(dialog.m_trayMenu.GetSubMenu(0)->m_hMenu));
+  EXPECT_EQ(11, GetMenuItemCount(dialog.m_trayMenu.GetSubMenu(0)->m_hMenu));
 
   TrayTestDialog other;  // the program has no menu 999
   EXPECT_EQ(FALSE, other.SetTrayMenu(999));

@@ -2,6 +2,7 @@
 // and an edit field (a child edit control, id 1001) the user can type into.
 // The orders of notifications are those measured under Wine 8.
 #include <algorithm>
+#include <cstring>
 
 #include "controls.h"
 #include "text.h"
@@ -182,7 +183,18 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_COMMAND: {
       ComboData& data = DataOf(hwnd);
       if (reinterpret_cast<HWND>(lParam) != data.edit) return 0;
-      if (HIWORD(wParam) == EN_UPDATE) {
+      if (HIWORD(wParam) == EN_KILLFOCUS) {
+        // The focus has left the combo box: the selection ends unchosen, a
+        // dropped-down list closes (measured under Wine).
+        HWND now = GetFocus();
+        if (now == hwnd || now == data.edit) return 0;
+        if (data.dropped) {
+          ShowDropDown(hwnd, false);
+        } else {
+          NotifyParent(hwnd, CBN_SELENDCANCEL);
+        }
+        NotifyParent(hwnd, CBN_KILLFOCUS);
+      } else if (HIWORD(wParam) == EN_UPDATE) {
         NotifyParent(hwnd, CBN_EDITUPDATE);
       } else if (HIWORD(wParam) == EN_CHANGE) {
         // Typing makes the text the user's own: the list loses its selection,
@@ -212,8 +224,24 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return index;
     }
     case CB_GETCURSEL: return DataOf(hwnd).selection;
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN: {
+      const std::vector<std::string>& items = DataOf(hwnd).items;
+      if (wParam >= items.size()) return CB_ERR;
+      const std::string& item = items[wParam];
+      // The caller's buffer holds the text and its NUL, as for Windows.
+      if (message == CB_GETLBTEXT && lParam)
+        std::memcpy(reinterpret_cast<char*>(lParam), item.c_str(), item.size() + 1);
+      return static_cast<LRESULT>(item.size());
+    }
     case CB_LIMITTEXT:
       if (DataOf(hwnd).edit) SendMessageA(DataOf(hwnd).edit, EM_LIMITTEXT, wParam, 0);
+      return TRUE;
+    case CB_SETEDITSEL:
+      // The start and end in the two halves of lParam, -1 standing for the end.
+      if (!DataOf(hwnd).edit) return CB_ERR;
+      SendMessageA(DataOf(hwnd).edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
+                   static_cast<short>(HIWORD(lParam)));
       return TRUE;
     case CB_SHOWDROPDOWN: ShowDropDown(hwnd, wParam != 0); return TRUE;
     case CB_GETDROPPEDSTATE: return DataOf(hwnd).dropped ? TRUE : FALSE;

@@ -2,6 +2,7 @@
 // procedure, keyboard navigation (IsDialogMessageA), the system's own modal
 // dialog loop, and message boxes.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "window_manager.h"
@@ -105,6 +106,50 @@ HWND NextChild(HWND dialog, HWND from, bool previous) {
   size_t index = static_cast<size_t>(it - children.begin());
   size_t count = children.size();
   return children[previous ? (index + count - 1) % count : (index + 1) % count];
+}
+
+// The letter a control's text underlines: the one after a single '&' ("&&"
+// stands for an ampersand); none with SS_NOPREFIX.
+char MnemonicOf(HWND control) {
+  char text[256] = "";
+  GetWindowTextA(control, text, sizeof text);
+  for (const char* c = text; *c; ++c) {
+    if (*c != '&') continue;
+    if (c[1] != '&') return c[1];
+    ++c;
+  }
+  return 0;
+}
+
+// Alt and a letter, or the letter alone where the focused control takes no
+// characters: a visible, enabled label or group box that underlines it sends
+// the focus to the next tab stop after it, a button is clicked (measured
+// under Wine). The search starts after the focused control.
+bool HandleMnemonic(HWND dialog, HWND target, WPARAM character) {
+  const std::vector<HWND>& children = WindowOrDie(dialog, "dialog").children;
+  HWND from = target;
+  while (from && from != dialog && GetParent(from) != dialog) from = GetParent(from);
+  HWND control = from == dialog ? nullptr : from;
+  for (size_t i = 0; i < children.size(); ++i) {
+    control = NextChild(dialog, control, false);
+    if (!IsSelectable(control)) continue;
+    LRESULT code = SendMessageA(control, WM_GETDLGCODE, 0, 0);
+    DWORD style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
+    bool label = (code & DLGC_STATIC) && !(style & SS_NOPREFIX);
+    if (!label && !(code & DLGC_BUTTON)) continue;
+    char letter = MnemonicOf(control);
+    if (!letter || std::toupper(static_cast<unsigned char>(letter)) != std::toupper(static_cast<int>(character))) {
+      continue;
+    }
+    if (label || (code & DLGC_BUTTON && (style & BS_TYPEMASK) == BS_GROUPBOX)) {
+      SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+      SendMessageA(dialog, WM_NEXTDLGCTL, 0, 0);
+    } else {
+      SendMessageA(control, BM_CLICK, 0, 0);
+    }
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -273,10 +318,12 @@ BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg) {
     }
   } else if (lpMsg->message == WM_CHAR) {
     LRESULT code = SendMessageA(target, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg));
-    if (!(code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) &&
-        (lpMsg->wParam == '\t' || lpMsg->wParam == '\r' || lpMsg->wParam == 27)) {
-      return TRUE;
+    if (!(code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE))) {
+      if (lpMsg->wParam == '\t' || lpMsg->wParam == '\r' || lpMsg->wParam == 27) return TRUE;
+      if (HandleMnemonic(hDlg, target, lpMsg->wParam)) return TRUE;
     }
+  } else if (lpMsg->message == WM_SYSCHAR) {
+    if (HandleMnemonic(hDlg, target, lpMsg->wParam)) return TRUE;
   }
   TranslateMessage(lpMsg);
   DispatchMessageA(lpMsg);
@@ -340,7 +387,8 @@ HWND WINAPI GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
 
 LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(kSystemBaseX, kSystemBaseY); }
 
-// The user answers every message box with its first button. While the box is
+// The user answers a message box with its first button, unless the test
+// said otherwise (user::AnswerNextMessageBox). While the box is
 // open its owner is disabled, as for any modal dialog, and the box has the
 // activation; closing, it gives the activation back, and a dialog that had it
 // puts the focus back on its control.
@@ -363,7 +411,18 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   }
   if (disable && IsWindow(owner)) EnableWindow(owner, TRUE);
   if (wasActive && IsWindow(wasActive) && !GetActiveWindow()) SetActiveWindow(wasActive);
-  return IDOK;
+  // The box's buttons by its type, the first one first.
+  std::vector<int> buttons = {IDOK};
+  if ((uType & MB_TYPEMASK) == MB_OKCANCEL) buttons = {IDOK, IDCANCEL};
+  if ((uType & MB_TYPEMASK) == MB_YESNO) buttons = {IDYES, IDNO};
+  if ((uType & MB_TYPEMASK) > MB_YESNO) Fatal("MessageBoxA: this kind of box is not simulated");
+  std::optional<int> answer = TheWindowManager().messageBoxAnswer;
+  TheWindowManager().messageBoxAnswer.reset();
+  if (!answer) return buttons.front();
+  if (std::find(buttons.begin(), buttons.end(), *answer) == buttons.end()) {
+    Fatal("MessageBoxA: the test answers with a button the box does not have");
+  }
+  return *answer;
 }
 
 }  // extern "C"

@@ -190,8 +190,14 @@ int WINAPI GetMenuStringA(HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax,
 }
 
 BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem) {
+  return InsertMenuA(hMenu, 0xFFFFFFFF, uFlags | MF_BYPOSITION, uIDNewItem, lpNewItem);
+}
+
+// By position only; a position past the end appends (measured under Wine).
+BOOL WINAPI InsertMenuA(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem) {
   Menu* menu = MenuOf(hMenu);
   if (!menu) return FALSE;
+  if (!(uFlags & MF_BYPOSITION)) Fatal("InsertMenuA: inserting by command is not simulated");
   MenuItem item;
   item.flags = uFlags & ~(MF_POPUP | MF_BYPOSITION | MF_APPEND);
   if (uFlags & MF_POPUP) {
@@ -200,7 +206,19 @@ BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lp
     item.id = uIDNewItem;
   }
   if (!(uFlags & MF_SEPARATOR) && lpNewItem) item.text = lpNewItem;
-  menu->items.push_back(item);
+  size_t at = std::min<size_t>(uPosition, menu->items.size());
+  menu->items.insert(menu->items.begin() + static_cast<std::ptrdiff_t>(at), item);
+  return TRUE;
+}
+
+// By position only; a popup item's menu is destroyed with it.
+BOOL WINAPI DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
+  Menu* menu = MenuOf(hMenu);
+  if (!(uFlags & MF_BYPOSITION)) Fatal("DeleteMenu: deleting by command is not simulated");
+  if (!menu || uPosition >= menu->items.size()) return FALSE;
+  HMENU popup = menu->items[uPosition].popup;
+  menu->items.erase(menu->items.begin() + static_cast<std::ptrdiff_t>(uPosition));
+  if (popup) DestroyRecursively(popup);
   return TRUE;
 }
 

@@ -471,9 +471,10 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
   }
 }
 
-// Makes the character message of a key press, for the keys that have one.
+// Makes the character message of a key press, for the keys that have one:
+// WM_SYSCHAR for one made with Alt held.
 BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
-  if (!lpMsg || lpMsg->message != WM_KEYDOWN) return FALSE;
+  if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN)) return FALSE;
   WPARAM key = lpMsg->wParam;
   WPARAM character = 0;
   if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == ' ') {
@@ -484,7 +485,8 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
     character = key - 'A' + 'a';
   }
   if (!character) return FALSE;
-  TheMessageQueue().posted.push_front(Posted(lpMsg->hwnd, WM_CHAR, character, lpMsg->lParam));
+  UINT message = lpMsg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+  TheMessageQueue().posted.push_front(Posted(lpMsg->hwnd, message, character, lpMsg->lParam));
   return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include "registry.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <sstream>
 
@@ -253,6 +254,29 @@ void ReplaceRegistryKey(HKEY root, const std::string& subKey,
   for (const NamedRegistryData& value : *values) key->values[Upper(value.name)] = RegistryValue{value.type, value.data};
 }
 
+namespace {
+void MarkDeleted(RegistryKey& key) {
+  key.deleted = true;
+  for (auto& entry : key.subkeys) MarkDeleted(*entry.second);
+  key.subkeys.clear();
+}
+}  // namespace
+
+void DeleteRegistryTree(const std::string& subKey) {
+  Registry& registry = TheRegistry();
+  std::vector<std::string> parts = SplitPath(subKey);
+  if (parts.empty()) return;
+  std::string leaf = parts.back();
+  parts.pop_back();
+  std::string parentPath;
+  for (const std::string& part : parts) parentPath += part + "\\";
+  auto parent = Walk(registry.currentUser, parentPath, false);
+  auto key = parent ? Walk(parent, leaf, false) : nullptr;
+  if (!key) return;
+  MarkDeleted(*key);
+  parent->subkeys.erase(Upper(leaf));
+}
+
 size_t OpenRegistryHandles() { return TheRegistry().openKeys.size(); }
 
 }  // namespace winsim
@@ -333,6 +357,34 @@ LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwTyp
     shown = AnsiFromUtf16(text.data(), text.size());
   }
   return SetValue("RegSetValueExW", hKey, NarrowName(lpValueName), value, shown);
+}
+
+// The subkeys in name order by their lower-case names, as under Wine; a name
+// that does not fit with its NUL leaves the buffer and the count as they were.
+LSTATUS WINAPI RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved, LPSTR,
+                             LPDWORD, PFILETIME) {
+  auto result = [&](LSTATUS code) { return Recorded("RegEnumKeyExA", {Handle(hKey), std::to_string(dwIndex)}, code); };
+  OpenKey* open = nullptr;
+  auto key = KeyOf(hKey, &open);
+  if (!key) return result(ERROR_INVALID_HANDLE);
+  if (lpReserved || !lpName || !lpcchName) return result(ERROR_INVALID_PARAMETER);
+  if (open && !(open->access & KEY_ENUMERATE_SUB_KEYS)) return result(ERROR_ACCESS_DENIED);
+  if (key->deleted) return result(ERROR_KEY_DELETED);
+  std::vector<std::string> names;
+  for (const auto& entry : key->subkeys) {
+    if (!entry.second->deleted) names.push_back(entry.second->path.substr(entry.second->path.rfind('\\') + 1));
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+  });
+  if (dwIndex >= names.size()) return result(ERROR_NO_MORE_ITEMS);
+  const std::string& name = names[dwIndex];
+  if (name.size() + 1 > *lpcchName) return result(ERROR_MORE_DATA);
+  std::memcpy(lpName, name.c_str(), name.size() + 1);
+  *lpcchName = static_cast<DWORD>(name.size());
+  return result(ERROR_SUCCESS);
 }
 
 LSTATUS WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {

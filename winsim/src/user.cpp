@@ -130,6 +130,12 @@ void PressKeys(const std::vector<UINT>& virtualKeys) {
   }
 }
 
+void PressAltAnd(UINT virtualKey) {
+  constexpr LPARAM kAltHeld = 0x20000000;  // the context code: Alt is down
+  PostInput(kKeyboardFocus, WM_SYSKEYDOWN, virtualKey, kAltHeld | 1);
+  PostInput(kKeyboardFocus, WM_SYSKEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u | kAltHeld));
+}
+
 void TurnMouseWheel(int delta) {
   POINT cursor = TheSystem().cursor;
   HWND target = WindowAt(cursor);
@@ -220,6 +226,8 @@ void DismissMenu() { TheMenuTable().answer = MenuAnswer{true, false, 0}; }
 
 void LookAtNextPopupMenu(std::function<void(HMENU menu)> look) { TheMenuTable().look = std::move(look); }
 void LookAtNextMessageBox(std::function<void()> look) { TheWindowManager().messageBoxLook = std::move(look); }
+
+void AnswerNextMessageBox(int button) { TheWindowManager().messageBoxAnswer = button; }
 void ShellRestarts(bool nextAddFails) {
   NotificationArea& area = TheNotificationArea();
   size_t gone = area.icons.size();

@@ -89,8 +89,10 @@ struct WindowManager {
   // CreateDialogIndirectParamA takes before its first message.
   std::optional<DialogInfo> pendingDialog;
   uintptr_t nextDc = 0x50010;  // device contexts handed out by BeginPaint
-  // What the test does while the next message box is open.
+  // What the test does while the next message box is open, and the button
+  // it answers with (none: the box's first button).
   std::function<void()> messageBoxLook;
+  std::optional<int> messageBoxAnswer;
 };
 
 // The class of that name the current process may use: its own, else the

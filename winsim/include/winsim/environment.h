@@ -94,6 +94,8 @@ std::optional<RegistryData> StoredRegistryValue(const std::string& subKey, const
 // The key holds exactly `values` from now on (made when missing); none
 // deletes it, as RegDeleteKeyA would.
 void ReplaceRegistryKey(const std::string& subKey, const std::optional<std::vector<NamedRegistryData>>& values);
+// Deletes the key with every key below it, as the registry editor does.
+void DeleteRegistryTree(const std::string& subKey);
 // The same under another root: HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE. Keys
 // under HKEY_LOCAL_MACHINE take write access from elevated processes only.
 bool RegistryKeyExists(HKEY root, const std::string& subKey);

@@ -33,6 +33,9 @@ void DragSlider(HWND trackbar, const std::vector<int>& positions);
 // is read from the queue, even inside a hidden window (as measured under Wine
 // after a hidden window was made the foreground window for a popup menu).
 void PressKeys(const std::vector<UINT>& virtualKeys);
+// A key pressed and released with Alt held (Alt+D), on the keyboard, as
+// PressKeys does: a letter or digit makes WM_SYSCHAR, a dialog's mnemonic.
+void PressAltAnd(UINT virtualKey);
 // The mouse wheel turned by `delta` (WHEEL_DELTA a notch away from the user):
 // it goes to the visible window under the cursor, if any, never to a hidden one.
 void TurnMouseWheel(int delta);
@@ -63,6 +66,9 @@ void LookAtNextPopupMenu(std::function<void(HMENU menu)> look);
 // `look` runs while the next message box is open, before the user answers it
 // with its first button.
 void LookAtNextMessageBox(std::function<void()> look);
+// The next message box is answered with `button` (IDNO, IDCANCEL, ...)
+// instead of its first one.
+void AnswerNextMessageBox(int button);
 
 // The shell restarts (Explorer crashed or was restarted): the old taskbar's
 // icons are gone, and the new one posts "TaskbarCreated" to every top-level
