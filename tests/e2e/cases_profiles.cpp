@@ -23,7 +23,6 @@ HWND ProfileDialog(const Program& program) { return FindWindowOf(program, "#3277
 HWND NameEdit(const Program& program) {
   return GetWindow(GetDlgItem(ProfileDialog(program), IDC_PROFILE_NAME), GW_CHILD);
 }
-HWND PopupMenu(const Program& program) { return FindWindowOf(program, kPopupMenuClass, nullptr, true); }
 
 // Where the keyboard finds "Profiles" in the tray menu: its place among the
 // items the arrow keys stop at (separators are passed over), as the menu
@@ -64,13 +63,10 @@ Action InProfiles(int item, bool choose = true) {
               error = "the program's tray menu has no submenu";
               return false;
             }
-            if (!run.program.panel) {
-              error = "the control panel is not there";
-              return false;
-            }
+            if (!NeedPanel(run.program, error)) return false;
             PostMessageA(run.program.panel, kTrayNotify, kTrayIconId, WM_RBUTTONDOWN);
             HWND menu = nullptr;
-            if (!WaitUntil([&] { return (menu = PopupMenu(run.program)) != nullptr; })) {
+            if (!WaitUntil([&] { return (menu = VisiblePopupMenu(run.program)) != nullptr; })) {
               error = "no popup menu opened";
               return false;
             }
@@ -80,7 +76,7 @@ Action InProfiles(int item, bool choose = true) {
             for (int i = 0; i < item; ++i) PostKey(menu, VK_DOWN);
             if (!choose) return true;
             PostKey(menu, VK_RETURN);
-            if (WaitUntil([&] { return PopupMenu(run.program) == nullptr; })) return true;
+            if (WaitUntil([&] { return VisiblePopupMenu(run.program) == nullptr; })) return true;
             error = "the popup menu stayed open";
             return false;
           },
@@ -308,7 +304,7 @@ Action ProfilesMenuOpen() {
 Action ProfilesMenuClosed() {
   return {[](Run& run, std::string& error) {
     for (int open = VisiblePopups(run); open > 0; --open) {
-      HWND menu = PopupMenu(run.program);
+      HWND menu = VisiblePopupMenu(run.program);
       if (!menu) break;
       PostKey(menu, VK_ESCAPE);
       if (!WaitUntil([&] { return VisiblePopups(run) < open; })) {
@@ -316,7 +312,7 @@ Action ProfilesMenuClosed() {
         return false;
       }
     }
-    if (WaitUntil([&] { return PopupMenu(run.program) == nullptr; })) return true;
+    if (WaitUntil([&] { return VisiblePopupMenu(run.program) == nullptr; })) return true;
     error = "the popup menu stayed open";
     return false;
   }};
