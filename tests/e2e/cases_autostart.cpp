@@ -10,6 +10,8 @@
 
 #include "cases.h"
 
+#include <resource.h>
+
 namespace e2e {
 
 namespace {
@@ -20,10 +22,6 @@ constexpr char kProgramsTaskFolder[] = "R412 PWM";
 
 const std::string kDefaults = "ZETPWM 14 1 200 50";
 const StoredSettings kDefaultSettings{6, 7, 200, 50};
-
-// Positions in the tray menu, counted by the Down key: separators are passed.
-constexpr int kStartWithWindows = 5;
-constexpr int kExit = 6;
 
 const std::string kRefusal =
     "\"Start with Windows\" would start R412 PWM Control at every logon with administrator rights and without "
@@ -94,7 +92,7 @@ Case RefusedWhereEveryoneMayChangeTheProgram() {
                 Steady(NoTaskIn(kProgramsTaskFolder))},
                kDefaultSettings},
               {"tray menu: Start with Windows",
-               TrayMenuChoose(kStartWithWindows),
+               TrayMenuChooseItem(ID_TRAY_STARTWITHWINDOWS),
                {},
                {RefusalSaid(), Steady(NoTaskIn(kProgramsTaskFolder))}},
               {"OK",
@@ -102,7 +100,7 @@ Case RefusedWhereEveryoneMayChangeTheProgram() {
                {},
                {NoMessageBox(), Steady(Hidden()), Steady(NoTaskIn(kProgramsTaskFolder)),
                 Steady(TaskFile(kEarlierTaskName, true))}},
-              {"tray menu: Exit", TrayMenuChoose(kExit), {}, {Exited(), ExitCode(0)}},
+              {"tray menu: Exit", TrayMenuChooseItem(ID_TRAY_EXIT), {}, {Exited(), ExitCode(0)}},
           }};
 }
 

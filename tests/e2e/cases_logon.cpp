@@ -13,10 +13,7 @@ namespace {
 const std::string kDefaults = "ZETPWM 14 1 200 50";
 const StoredSettings kDefaultSettings{6, 7, 200, 50};
 
-// Positions in the tray menu, counted by the Down key: separators are passed.
-constexpr int kExit = 6;
-
-Step ExitFromTheTray() { return {"tray menu: Exit", TrayMenuChoose(kExit), {}, {Exited(), ExitCode(0)}}; }
+Step ExitFromTheTray() { return {"tray menu: Exit", TrayMenuChooseItem(ID_TRAY_EXIT), {}, {Exited(), ExitCode(0)}}; }
 
 Case ExitFromTheTrayMenu() {
   return {"logon",
@@ -24,7 +21,7 @@ Case ExitFromTheTrayMenu() {
           std::nullopt,
           {
               {"start", StartProgram(), StartCalls(3, kDefaults), {Hidden(), IconInTray(true)}, kDefaultSettings},
-              {"tray menu: Exit", TrayMenuChoose(kExit), {}, {Exited(), ExitCode(0), IconInTray(false)}},
+              {"tray menu: Exit", TrayMenuChooseItem(ID_TRAY_EXIT), {}, {Exited(), ExitCode(0), IconInTray(false)}},
           }};
 }
 

@@ -24,28 +24,6 @@ HWND NameEdit(const Program& program) {
   return GetWindow(GetDlgItem(ProfileDialog(program), IDC_PROFILE_NAME), GW_CHILD);
 }
 
-// Where the keyboard finds "Profiles" in the tray menu: its place among the
-// items the arrow keys stop at (separators are passed over), as the menu
-// resource of the program's file has it. -1 when it is not there.
-int ProfilesPlace(const std::string& exe) {
-  HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  if (!module) return -1;
-  int place = -1;
-  if (HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(IDR_TRAY_MENU))) {
-    HMENU tray = GetSubMenu(menu, 0);
-    for (int i = 0, stops = 0; tray && i < GetMenuItemCount(tray); ++i) {
-      if (GetSubMenu(tray, i)) {
-        place = stops;
-        break;
-      }
-      if (!(GetMenuState(tray, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)) ++stops;
-    }
-    DestroyMenu(menu);
-  }
-  FreeLibrary(module);
-  return place;
-}
-
 void PostKey(HWND window, UINT key) {
   PostKeyDown(window, key);
   PostKeyUp(window, key);
@@ -58,7 +36,7 @@ constexpr int kSaveItem = -1;
 // Enter; or, with `choose` false, the submenu is left open.
 Action InProfiles(int item, bool choose = true) {
   return {[item, choose](Run& run, std::string& error) {
-            int place = ProfilesPlace(run.options.exe);
+            int place = TrayMenuPlace(run.options.exe, ID_TRAY_SAVEPROFILE);
             if (place < 0) {
               error = "the program's tray menu has no submenu";
               return false;

@@ -100,6 +100,34 @@ Action TrayMenuChoose(int position) {
   }};
 }
 
+int TrayMenuPlace(const std::string& exe, UINT command) {
+  HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (!module) return -1;
+  int place = -1;
+  if (HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(IDR_TRAY_MENU))) {
+    HMENU tray = GetSubMenu(menu, 0);
+    for (int i = 0, stops = 0; tray && place < 0 && i < GetMenuItemCount(tray); ++i) {
+      HMENU sub = GetSubMenu(tray, i);
+      if (sub ? GetMenuState(sub, command, MF_BYCOMMAND) != static_cast<UINT>(-1) : GetMenuItemID(tray, i) == command) {
+        place = stops;
+      }
+      if (!(GetMenuState(tray, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)) ++stops;
+    }
+    DestroyMenu(menu);
+  }
+  FreeLibrary(module);
+  return place;
+}
+
+Action TrayMenuChooseItem(UINT command) {
+  return {[command](Run& run, std::string& error) {
+    int place = TrayMenuPlace(run.options.exe, command);
+    if (place >= 0) return TrayMenuChoose(place).perform(run, error);
+    error = "the program's tray menu has no item " + std::to_string(command);
+    return false;
+  }};
+}
+
 Action TrayMenuOpen() {
   return {[](Run& run, std::string& error) {
             HWND menu = nullptr;

@@ -12,6 +12,12 @@
 
 namespace e2e {
 
+// Where the keyboard finds an item of the program's tray menu: its place
+// among the items the arrow keys stop at (separators are passed over), as the
+// menu resource of the program's file `exe` has it. The item is the command
+// `command`, or the submenu that holds it; -1 when there is none.
+int TrayMenuPlace(const std::string& exe, UINT command);
+
 // A real Right key with the focus on "50%", where start-up puts it: 75% is
 // sent and stored over the defaults. It proves that keys reach the shown
 // panel.
@@ -20,7 +26,10 @@ Step RightKeyToSeventyFive();
 Action StartProgram();
 Action TrayDoubleClick();
 Action TrayMenuChoose(int position);  // right-click, then Down to the item and Enter
-Action TrayMenuOpen();                // right-click and leave the menu open
+// The same for the item of the command `command`, wherever the program's
+// tray menu has it (TrayMenuPlace).
+Action TrayMenuChooseItem(UINT command);
+Action TrayMenuOpen();  // right-click and leave the menu open
 Action TrayMenuEscape();
 Action Key(int control, UINT key);  // pressed and released
 Action KeyDown(int control, UINT key);
