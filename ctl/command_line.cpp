@@ -72,10 +72,11 @@ const std::string kHelp =
     "\n"
     "A profile NAME has 1 to " +
     std::to_string(control::kLongestProfileName) +
-    " characters, no backslash and no space first or last; in quotes\n"
-    "when it has spaces: pwmctl profile apply \"fan quiet\". There are at most " +
+    " characters, no backslash, and no space first or last;\n"
+    "put one with spaces in quotes: pwmctl profile apply \"fan quiet\". There\n"
+    "are at most " +
     std::to_string(control::kMostProfiles) +
-    ".\n"
+    " profiles.\n"
     "\n"
     "Options:\n"
     "  --port N     the port: " +

@@ -223,8 +223,8 @@ TEST(HelpAndVersion, HelpAndVersionPrintAndAskNothing) {
           "               (100, 200, 500, 1000, 2000, 5000, 10000, 20000) selects it,\n",
           "  --duty PCT   the duty cycle, 0 to 100 %\n", "       pwmctl profile list [--json]\n",
           "       pwmctl profile save NAME | apply NAME [--json] | delete NAME\n",
-          "A profile NAME has 1 to 32 characters, no backslash and no space first or last; in quotes\n",
-          "There are at most 20.\n", "     of that name, one whose stored values cannot be applied, or no room\n"}) {
+          "A profile NAME has 1 to 32 characters, no backslash, and no space first or last;\n",
+          "are at most 20 profiles.\n", "     of that name, one whose stored values cannot be applied, or no room\n"}) {
       EXPECT_NE(ending.out.find(part), std::string::npos) << part;
     }
   }
